@@ -1,0 +1,25 @@
+// The constants this build is made for. The tax year and everything that
+// follows from it live here and nowhere else; ProgramValues is filled from them.
+#pragma once
+
+namespace ovaft::build {
+
+inline constexpr int kTaxYear = 2021;
+inline constexpr const char* kVersionText = "Version 21.04";
+inline constexpr const char* kDatabaseVersion = "21.0.0";
+inline constexpr const char* kDatabaseName = "ROVUZEDI1";
+inline constexpr const char* kPriorYearDatabaseName = "DEDEZUZI0";
+inline constexpr const char* kTitleText = "O&V After-the-fact Payroll for Tax Year ";
+inline constexpr int kTitleGapBlanks = 57;
+
+// Tax constants as exact decimal texts (parsed into Money and Rate).
+inline constexpr const char* kFutaRate = "0.006";
+inline constexpr const char* kFutaWageBase = "7000.00";
+inline constexpr const char* kEmployerSocialSecurityRate = "0.062";
+inline constexpr const char* kEmployeeSocialSecurityRate = "0.062";
+inline constexpr const char* kNextYearQ1EmployeeSocialSecurityRate = "0.062";
+inline constexpr const char* kSocialSecurityWageBase = "142800.00";
+inline constexpr const char* kNextYearSocialSecurityWageBase = "147000.00";
+inline constexpr const char* kMedicareRate = "0.0145";
+
+}  // namespace ovaft::build

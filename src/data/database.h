@@ -1,0 +1,199 @@
+// Access to the program's database file: one connection per Database object,
+// statements with bound parameters, rows read and written by column name
+// through the column tables, transactions and key allocation.
+#pragma once
+
+#include "core/decimal.h"
+#include "data/schema.h"
+
+#include <QDate>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace ovaft::data {
+
+// A statement or connection that failed. `action` says what the program was
+// doing in words a bookkeeper understands; `detail` is the engine's own text.
+class DbError : public std::runtime_error {
+public:
+    DbError(QString action, QString detail);
+    const QString& action() const { return action_; }
+    const QString& detail() const { return detail_; }
+    // "<action> failed: <detail>" for a message box.
+    QString userText() const;
+
+private:
+    QString action_;
+    QString detail_;
+};
+
+enum class OpenFailure { Missing, NotAFile, ReadOnly, NotADatabase, Other };
+
+class OpenError : public DbError {
+public:
+    OpenError(OpenFailure why, QString path, QString detail);
+    OpenFailure why() const { return why_; }
+    const QString& path() const { return path_; }
+
+private:
+    OpenFailure why_;
+    QString path_;
+};
+
+// A key counter ran out (employer and employee numbers have 4 digits).
+class KeyExhausted : public DbError {
+public:
+    explicit KeyExhausted(QString counter);
+};
+
+// One row of a result, read by column name (any case). Texts are cut to the
+// column's width; a null reads as blanks, zero or no date.
+class Row {
+public:
+    Row() = default;
+    Row(QSqlRecord record, const Table* table) : record_(std::move(record)), table_(table) {}
+
+    bool has(const QString& column) const { return record_.indexOf(column) >= 0; }
+    QVariant raw(const QString& column) const;
+
+    QString text(const QString& column) const;          // cut to width, not padded
+    QString padded(const QString& column, int width) const;  // cut and padded to width
+    Money money(const QString& column) const;
+    Rate rate(const QString& column) const;
+    long long integer(const QString& column) const;
+    QDate date(const QString& column) const;             // invalid QDate when null/blank
+    bool flag(const QString& column) const { return isOn(text(column)); }
+    // Number column in units of 10^-decimals (e.g. weeks with 3 decimals).
+    long long scaled(const QString& column) const { return integer(column); }
+
+    const QSqlRecord& record() const { return record_; }
+
+private:
+    static bool isOn(const QString& s) { return s == QLatin1String("Y"); }
+    const Column* column(const QString& name) const;
+    QSqlRecord record_;
+    const Table* table_ = nullptr;
+};
+
+// Column values to write, in the order they are set, converted to their
+// storage form by the column table (texts cut to width).
+class RowValues {
+public:
+    explicit RowValues(const Table& table) : table_(&table) {}
+    explicit RowValues(const QString& tableName) : table_(&data::table(tableName)) {}
+
+    RowValues& set(const QString& column, const QString& text);
+    RowValues& set(const QString& column, const char* text) { return set(column, QString::fromUtf8(text)); }
+    RowValues& set(const QString& column, Money amount);
+    RowValues& set(const QString& column, Rate rate);
+    RowValues& set(const QString& column, const QDate& date);
+    RowValues& set(const QString& column, long long number);
+    RowValues& set(const QString& column, int number) { return set(column, static_cast<long long>(number)); }
+    RowValues& setNull(const QString& column);
+    // A value already in storage form (as read from another row of the same column).
+    RowValues& setStored(const QString& column, const QVariant& stored);
+
+    const Table& table() const { return *table_; }
+    const std::vector<std::pair<QString, QVariant>>& values() const { return values_; }
+    bool empty() const { return values_.empty(); }
+
+private:
+    const Column& require(const QString& column, std::initializer_list<ColumnType> allowed) const;
+    RowValues& put(const Column& c, QVariant v);
+    const Table* table_;
+    std::vector<std::pair<QString, QVariant>> values_;
+};
+
+enum class KeyCounter { Employer, Employee };
+
+class Transaction;
+
+class Database {
+public:
+    // Opens an existing database file for reading and writing. Never creates a
+    // file; a missing, read-only or unreadable file throws OpenError.
+    static Database open(const QString& path);
+    // Creates a new file (for the build tool, the companion and tests).
+    static Database create(const QString& path);
+
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database();
+
+    const QString& path() const { return path_; }
+
+    // Runs one statement with bound parameters; `action` names it for the user.
+    void exec(const QString& sql, const QVariantList& params = {}, const QString& action = {});
+    // Rows of a query; `tableName` (optional) lets rows cut texts to their widths.
+    std::vector<Row> select(const QString& sql, const QVariantList& params = {}, const QString& tableName = {},
+                            const QString& action = {});
+    std::optional<Row> selectOne(const QString& sql, const QVariantList& params = {}, const QString& tableName = {},
+                                 const QString& action = {});
+    // First column of the first row, or an invalid QVariant.
+    QVariant scalar(const QString& sql, const QVariantList& params = {}, const QString& action = {});
+    // Rows changed by the last exec().
+    int changedRows() const { return lastChanged_; }
+
+    void insert(const RowValues& values, const QString& action = {});
+    // UPDATE <table> SET ... WHERE <where>; returns the rows changed.
+    int update(const RowValues& values, const QString& where, const QVariantList& whereParams = {},
+               const QString& action = {});
+
+    bool tableExists(const QString& name);
+
+    // Next employer or employee number, in one statement. Refuses past 9999
+    // (KeyExhausted) and leaves the counter as it was.
+    int allocateKey(KeyCounter counter);
+
+    Transaction transaction();
+
+    // The Qt connection name (for code that needs QSqlQuery itself).
+    const QString& connectionName() const { return connection_; }
+
+private:
+    friend class Transaction;
+    Database(QString path, QString connection) : path_(std::move(path)), connection_(std::move(connection)) {}
+    void close();
+    QString path_;
+    QString connection_;
+    int lastChanged_ = 0;
+};
+
+// Commits on commit(); rolls back when destroyed without it (an exception, a
+// refusal), so a multi-row change is all or nothing.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    Transaction(Transaction&& o) noexcept : db_(o.db_), open_(o.open_) { o.open_ = false; }
+    Transaction(const Transaction&) = delete;
+    ~Transaction();
+    void commit();
+
+private:
+    Database* db_;
+    bool open_ = false;
+};
+
+// "ORDER BY" text for a list ordered by names without regard to case, with
+// the key as the last tie-breaker.
+QString orderByNames(const QStringList& nameColumns, const QString& keyColumn);
+
+// Storage form of a typed or file-read text for a column (amounts, rates,
+// dates in any accepted form, numbers); nothing when the text does not fit the type.
+std::optional<QVariant> storageOf(const Column& c, const QString& text);
+// The text form of a stored value: amounts with 2 decimals, rates with 7,
+// dates mm/dd/yyyy, texts as stored.
+QString displayOf(const Column& c, const QVariant& stored);
+
+// Writes the delivered empty database at `path` (which must not exist).
+void createDeliveredDatabase(const QString& path);
+
+}  // namespace ovaft::data
