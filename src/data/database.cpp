@@ -228,7 +228,7 @@ Database Database::open(const QString& path) {
     if (!info.isFile()) throw OpenError(OpenFailure::NotAFile, path, {});
     // The owner's write permission is the file's read-only flag; checked by bits
     // so that it holds for every user, the administrator included.
-    if (!(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteUser)) ||
+    if (!(info.permissions() & QFileDevice::WriteOwner) ||
         !QFileInfo(info.absolutePath()).isWritable()) {
         throw OpenError(OpenFailure::ReadOnly, path, {});
     }
