@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <type_traits>
 
 class QDialog;
 class QWidget;
@@ -23,8 +24,13 @@ using WindowOpener = std::function<void(const QString& unit, std::any values, QW
 
 // Registers how a unit is opened (each window unit registers itself).
 void registerWindow(const QString& unit, WindowOpener opener);
+// Whether a unit has registered (a stand-in registers only where nobody did).
+bool isWindowRegistered(const QString& unit);
 // Opens `unit` with a pointer to its values struct (nullptr when it takes none).
+// (A window passing itself as parent calls the overload without values: a
+// QWidget is never a values struct.)
 template <typename Values>
+    requires(!std::is_base_of_v<QWidget, Values>)
 void openWindow(const QString& unit, Values* values, QWidget* parent = nullptr);
 void openWindow(const QString& unit, QWidget* parent = nullptr);
 
@@ -55,6 +61,7 @@ void setToday(std::optional<QDate> fixed);
 void openWindowAny(const QString& unit, std::any values, QWidget* parent);
 
 template <typename Values>
+    requires(!std::is_base_of_v<QWidget, Values>)
 void openWindow(const QString& unit, Values* values, QWidget* parent) {
     openWindowAny(unit, std::any(values), parent);
 }

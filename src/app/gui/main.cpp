@@ -1,0 +1,18 @@
+// The program: one QApplication, the window units registered, then OVMAIN.
+#include "ui/application.h"
+#include "windows/shell/ovmain.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ovaft"));
+    ovaft::ui::prepareApplication(app);
+
+    // Window units register here; the shell comes last, as it fills the gaps
+    // of units not in this build with stand-ins.
+    ovaft::shell::registerShellWindows();
+
+    ovaft::shell::runMain();
+    return 0;
+}

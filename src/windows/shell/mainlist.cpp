@@ -1,0 +1,139 @@
+#include "windows/shell/mainlist.h"
+
+#include "core/fixedtext.h"
+
+namespace ovaft::shell {
+
+namespace {
+
+const QString kListColumns = QStringLiteral("RNO, N1, IDT, TID, TPYR, ADDR1, STR, CITY, ST_STATE, ZIP, ZIP4, STFILE_1");
+
+QString orderClause(EmployerOrder order) {
+    switch (order) {
+    case EmployerOrder::ByEin:
+        return data::orderByNames({QStringLiteral("TID"), QStringLiteral("STFILE_1")}, QStringLiteral("RNO"));
+    case EmployerOrder::ByEntry: return QStringLiteral("ORDER BY RNO");
+    case EmployerOrder::ByName: break;
+    }
+    return data::orderByNames({QStringLiteral("N1"), QStringLiteral("STFILE_1")}, QStringLiteral("RNO"));
+}
+
+EmployerListRow rowOf(const data::Row& r) {
+    EmployerListRow e;
+    e.number = static_cast<int>(r.integer(QStringLiteral("RNO")));
+    e.name = r.text(QStringLiteral("N1"));
+    e.idType = r.text(QStringLiteral("IDT"));
+    e.taxId = r.text(QStringLiteral("TID"));
+    e.type = r.text(QStringLiteral("TPYR"));
+    e.address1 = r.text(QStringLiteral("ADDR1"));
+    e.street = r.text(QStringLiteral("STR"));
+    e.city = r.text(QStringLiteral("CITY"));
+    e.state = r.text(QStringLiteral("ST_STATE"));
+    e.zip = r.text(QStringLiteral("ZIP"));
+    e.zip4 = r.text(QStringLiteral("ZIP4"));
+    e.taxingState = r.text(QStringLiteral("STFILE_1"));
+    return e;
+}
+
+// Digits placed left to right into the mask's places; missing ones stay blank.
+QString fillMask(const QString& digits, const QString& pattern) {
+    QString out;
+    int next = 0;
+    for (QChar p : pattern) {
+        if (p == u'#') out += next < digits.size() ? digits.at(next++) : QChar(u' ');
+        else out += p;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<EmployerListRow> queryEmployers(data::Database& db, EmployerOrder order) {
+    const auto rows = db.select(QStringLiteral("SELECT ") + kListColumns + QStringLiteral(" FROM ER ") +
+                                    orderClause(order) + QStringLiteral(";"),
+                                {}, QStringLiteral("ER"), QStringLiteral("Reading the employer list"));
+    std::vector<EmployerListRow> out;
+    out.reserve(rows.size());
+    for (const data::Row& r : rows) out.push_back(rowOf(r));
+    return out;
+}
+
+std::vector<EmployerListRow> listEmployers(data::Database& db, EmployerOrder order, EmployerTypeFilter filter) {
+    std::vector<EmployerListRow> out;
+    for (EmployerListRow& e : queryEmployers(db, order)) {
+        if (passesFilter(filter, e.type)) out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::optional<EmployerListRow> findEmployer(data::Database& db, int number) {
+    const auto row = db.selectOne(QStringLiteral("SELECT ") + kListColumns + QStringLiteral(" FROM ER WHERE RNO = ") +
+                                      zeroPad(number, 4) + QStringLiteral(";"),
+                                  {}, QStringLiteral("ER"), QStringLiteral("Reading the new employer"));
+    if (!row) return std::nullopt;
+    return rowOf(*row);
+}
+
+QString shownTaxId(const QString& idType, const QString& taxId) {
+    QString digits;
+    for (QChar c : taxId) {
+        if (c.isDigit()) digits += c;
+    }
+    if (idType == QLatin1String("1")) return fillMask(digits, QStringLiteral("##-#######"));
+    if (idType == QLatin1String("2")) return fillMask(digits, QStringLiteral("###-##-####"));
+    return taxId;
+}
+
+QStringList listFields(const EmployerListRow& row) {
+    return {cutText(row.name, 30),
+            cutText(shownTaxId(row.idType, row.taxId), 12),
+            cutText(row.type, 1),
+            cutText(row.taxingState, 2),
+            cutText(row.address1, 22),
+            cutText(row.street, 22),
+            cutText(row.city, 22),
+            cutText(row.state, 2),
+            cutText(row.zip, 5),
+            cutText(row.zip4, 4),
+            row.key()};
+}
+
+ListSettings readListSettings(data::Database& db) {
+    const auto row = db.selectOne(QStringLiteral("SELECT Erseq, cfgstatus FROM NextID;"), {}, QStringLiteral("NextID"),
+                                  QStringLiteral("Reading the list settings"));
+    if (!row) return {};
+    return {row->text(QStringLiteral("Erseq")), row->text(QStringLiteral("cfgstatus"))};
+}
+
+void storeEmployerOrder(data::Database& db, EmployerOrder order) {
+    data::RowValues v(QStringLiteral("NextID"));
+    v.set(QStringLiteral("Erseq"), mainOrderCode(order));
+    db.update(v, {}, {}, QStringLiteral("Saving the employer list order"));
+}
+
+bool employerHasEmployees(data::Database& db, int number) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM EE WHERE ERNO = ") + zeroPad(number, 4) + QStringLiteral(";"),
+                     {}, QStringLiteral("Looking for the employer's employees"))
+               .toLongLong() > 0;
+}
+
+std::optional<QString> employerName(data::Database& db, int number) {
+    const auto row = db.selectOne(QStringLiteral("SELECT RNO, N1 FROM ER WHERE RNO = ") + zeroPad(number, 4) +
+                                      QStringLiteral(";"),
+                                  {}, QStringLiteral("ER"), QStringLiteral("Reading the employer"));
+    if (!row) return std::nullopt;
+    return row->text(QStringLiteral("N1"));
+}
+
+QString deleteEmployerQuestion(const QString& name) {
+    QString shown = cutText(name, 25);
+    while (shown.endsWith(u' ')) shown.chop(1);
+    return QStringLiteral(" Delete Employer ") + cutText(shown + QStringLiteral("?"), 25);
+}
+
+void deleteEmployer(data::Database& db, int number) {
+    db.exec(QStringLiteral("DELETE FROM ER WHERE RNO = ") + zeroPad(number, 4) + QStringLiteral(";"), {},
+            QStringLiteral("Deleting the employer"));
+}
+
+}  // namespace ovaft::shell

@@ -1,0 +1,82 @@
+#include "windows/shell/preparerid.h"
+
+#include "core/fixedtext.h"
+#include "windows/shell/starterprep.h"
+
+namespace ovaft::shell {
+
+namespace {
+
+const QString kFirstRow = QStringLiteral("rowid = (SELECT min(rowid) FROM PrepID)");
+
+}  // namespace
+
+DesigneeInfo designeeOf(const data::Row& r) {
+    return {r.text(QStringLiteral("TPDesigneeName")), r.text(QStringLiteral("TPDesigneePhone")),
+            r.text(QStringLiteral("TPDesigneePIN"))};
+}
+
+PreparerInfo preparerOf(const data::Row& r) {
+    PreparerInfo p;
+    p.name = r.text(QStringLiteral("PPrepName"));
+    p.firmName = r.text(QStringLiteral("PPrepFirmName"));
+    p.phone = r.text(QStringLiteral("PPrepPhone"));
+    p.ein = r.text(QStringLiteral("PPrepEIN"));
+    p.street = r.text(QStringLiteral("PPrepStreet"));
+    p.city = r.text(QStringLiteral("PPrepCity"));
+    p.state = r.text(QStringLiteral("PPrepStateCd"));
+    p.zip = r.text(QStringLiteral("PPrepZip"));
+    p.ssnOrPtin = r.text(QStringLiteral("PPrepSSN"));
+    p.selfEmployed = r.text(QStringLiteral("PPrepSelfYN")) != QLatin1String("N");
+    return p;
+}
+
+bool isPtin(const QString& ssnOrPtin) { return !ssnOrPtin.isEmpty() && ssnOrPtin.at(0) > u'9'; }
+
+void setProgramDesignee(ProgramValues& v, const DesigneeInfo& d) {
+    v.designeeName = d.name;
+    v.designeePhone = d.phone;
+    v.designeePin = d.pin;
+}
+
+void setProgramPreparer(ProgramValues& v, const PreparerInfo& p) {
+    v.preparerName = p.name;
+    v.preparerFirmName = p.firmName;
+    v.preparerPhone = p.phone;
+    v.preparerEin = p.ein;
+    v.preparerStreet = p.street;
+    v.preparerCity = p.city;
+    v.preparerState = p.state;
+    v.preparerZip = p.zip;
+    v.preparerSsnOrPtin = p.ssnOrPtin;
+    v.preparerSelfEmployed = checkText(p.selfEmployed);
+}
+
+bool saveDesignee(data::Database& db, const DesigneeInfo& d) {
+    if (!readPrepId(db)) return false;
+    data::RowValues row(QStringLiteral("PrepID"));
+    row.set(QStringLiteral("TPDesigneeName"), padText(d.name, 20))
+        .set(QStringLiteral("TPDesigneePhone"), padText(d.phone, 14))
+        .set(QStringLiteral("TPDesigneePIN"), padText(d.pin, 5));
+    db.update(row, kFirstRow, {}, QStringLiteral("Saving the third party designee"));
+    return true;
+}
+
+bool savePreparer(data::Database& db, const PreparerInfo& p) {
+    if (!readPrepId(db)) return false;
+    data::RowValues row(QStringLiteral("PrepID"));
+    row.set(QStringLiteral("PPrepFirmName"), padText(p.firmName, 40))
+        .set(QStringLiteral("PPrepName"), padText(p.name, 30))
+        .set(QStringLiteral("PPrepPhone"), padText(p.phone, 14))
+        .set(QStringLiteral("PPrepEIN"), padText(p.ein, 9))
+        .set(QStringLiteral("PPrepSSN"), padText(p.ssnOrPtin, 9))
+        .set(QStringLiteral("PPrepStreet"), padText(p.street, 40))
+        .set(QStringLiteral("PPrepCity"), padText(p.city, 25))
+        .set(QStringLiteral("PPrepStateCd"), padText(p.state, 2))
+        .set(QStringLiteral("PPrepZip"), padText(p.zip, 10))
+        .set(QStringLiteral("PPrepSelfYN"), flagText(p.selfEmployed));
+    db.update(row, kFirstRow, {}, QStringLiteral("Saving the paid preparer information"));
+    return true;
+}
+
+}  // namespace ovaft::shell

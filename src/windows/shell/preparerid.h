@@ -1,0 +1,47 @@
+// The third party designee and the paid preparer kept in the PrepID row:
+// reading them into the program-wide values and saving what the main
+// window's two frames hold.
+#pragma once
+
+#include "core/programvalues.h"
+#include "data/database.h"
+
+#include <QString>
+
+namespace ovaft::shell {
+
+struct DesigneeInfo {
+    QString name;   // 20
+    QString phone;  // 14
+    QString pin;    // 5
+};
+
+struct PreparerInfo {
+    QString name;       // 30
+    QString firmName;   // 40
+    QString phone;      // 14
+    QString ein;        // 9
+    QString street;     // 40
+    QString city;       // 25
+    QString state;      // 2
+    QString zip;        // 10
+    QString ssnOrPtin;  // 9
+    bool selfEmployed = false;
+};
+
+DesigneeInfo designeeOf(const data::Row& prepId);
+// Self-employed unless PPrepSelfYN is "N".
+PreparerInfo preparerOf(const data::Row& prepId);
+
+// A preparer number whose first character sorts after "9" (a letter) is a PTIN.
+bool isPtin(const QString& ssnOrPtin);
+
+void setProgramDesignee(ProgramValues& values, const DesigneeInfo& designee);
+void setProgramPreparer(ProgramValues& values, const PreparerInfo& preparer);
+
+// Write the values, left-adjusted to their columns, into the PrepID row.
+// False when there is no row to write.
+bool saveDesignee(data::Database& db, const DesigneeInfo& designee);
+bool savePreparer(data::Database& db, const PreparerInfo& preparer);
+
+}  // namespace ovaft::shell
