@@ -74,4 +74,6 @@ int message(const QString& text, const QString& caption, int style, QWidget* par
     return messagePresenter().present(MessageBoxRequest{text, caption, style}, parent);
 }
 
+int message(const MessageText& msg, QWidget* parent) { return message(msg.text, msg.caption, msg.style, parent); }
+
 }  // namespace ovaft::ui

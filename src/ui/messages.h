@@ -2,6 +2,8 @@
 // replaceable presenter so tests can script the answers and record every box.
 #pragma once
 
+#include "core/messagestyle.h"
+
 #include <QString>
 
 #include <functional>
@@ -11,24 +13,8 @@ class QWidget;
 
 namespace ovaft::ui {
 
-// Style = icon + buttons (add them: Stop | OkCancel).
-namespace MsgStyle {
-inline constexpr int Ok = 0;
-inline constexpr int OkCancel = 1;
-inline constexpr int YesNoCancel = 3;
-inline constexpr int YesNo = 4;
-inline constexpr int Stop = 16;
-inline constexpr int Question = 32;
-inline constexpr int Warning = 48;
-inline constexpr int Information = 64;
-}  // namespace MsgStyle
-
-namespace MsgResult {
-inline constexpr int Ok = 1;
-inline constexpr int Cancel = 2;
-inline constexpr int Yes = 6;
-inline constexpr int No = 7;
-}  // namespace MsgResult
+namespace MsgStyle = ovaft::MsgStyle;
+namespace MsgResult = ovaft::MsgResult;
 
 struct MessageBoxRequest {
     QString text;
@@ -50,5 +36,7 @@ std::unique_ptr<MessagePresenter> setMessagePresenter(std::unique_ptr<MessagePre
 
 // The one call every window uses.
 int message(const QString& text, const QString& caption, int style, QWidget* parent = nullptr);
+// A message worded by a unit's logic.
+int message(const MessageText& msg, QWidget* parent = nullptr);
 
 }  // namespace ovaft::ui
