@@ -1,5 +1,7 @@
 // The program: one QApplication, the window units registered, then OVMAIN.
+#include "backup/workingfiles.h"
 #include "ui/application.h"
+#include "windows/employers/employer.h"
 #include "windows/shell/ovmain.h"
 
 #include <QApplication>
@@ -11,6 +13,8 @@ int main(int argc, char** argv) {
 
     // Window units register here; the shell comes last, as it fills the gaps
     // of units not in this build with stand-ins.
+    ovaft::backup::registerBackupWindows();
+    ovaft::employers::registerEmployerWindows();
     ovaft::shell::registerShellWindows();
 
     ovaft::shell::runMain();

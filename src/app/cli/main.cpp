@@ -1,0 +1,146 @@
+// ovaft-cli: the command-line companion. Parses the command line and hands
+// over to the subcommands of clicommands.h.
+//
+// Every subcommand is one add...Command function below that declares its
+// options and sets what runs; a new subcommand is one more function and one
+// more line in main().
+#include "app/cli/clicommands.h"
+#include "backup/backupcommands.h"
+#include "core/programvalues.h"
+
+#include <CLI/CLI.hpp>
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+using ovaft::cli::ExportFilter;
+using ovaft::cli::ImportOptions;
+
+struct Context {
+    std::string db;
+    std::function<int()> run;
+    QTextStream out{stdout};
+    QTextStream err{stderr};
+
+    QString dbPath() const { return QString::fromLocal8Bit(db.c_str()); }
+};
+
+QString fromArg(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
+
+void addInitCommand(CLI::App& app, Context& ctx) {
+    CLI::App* sub = app.add_subcommand("init", "write the empty database at the --db path (never overwrites a file)");
+    sub->callback([&ctx] { ctx.run = [&ctx] { return ovaft::cli::runInit(ctx.dbPath(), ctx.out, ctx.err); }; });
+}
+
+void addImportCommand(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string kind, file;
+        bool allowDuplicateSsn = false;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("import", "import a CSV file of employers, employees or pay records");
+    sub->add_option("kind", args->kind, "employers, employees or pay")
+        ->required()
+        ->check(CLI::IsMember({"employers", "employees", "pay"}, CLI::ignore_case));
+    sub->add_option("file", args->file, "the CSV file; its first line names the columns")->required();
+    sub->add_flag("--allow-duplicate-ssn", args->allowDuplicateSsn,
+                  "add an employee even when the employer already has one with the same SSN");
+    sub->callback([&ctx, args] {
+        ctx.run = [&ctx, args] {
+            ImportOptions options;
+            options.allowDuplicateSsn = args->allowDuplicateSsn;
+            return ovaft::cli::runImport(ctx.dbPath(), fromArg(args->kind), fromArg(args->file), options, ctx.out,
+                                         ctx.err);
+        };
+    });
+}
+
+void addExportCommand(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string table, output;
+        int employer = 0, employee = 0;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("export", "write a table's rows as CSV");
+    sub->add_option("table", args->table, "the table (ER, EE, PR, ...)")->required();
+    CLI::Option* employer = sub->add_option("--employer", args->employer, "only this employer's rows")
+                                ->check(CLI::Range(1, 9999));
+    CLI::Option* employee = sub->add_option("--employee", args->employee, "only this employee's rows")
+                                ->check(CLI::Range(1, 9999));
+    sub->add_option("-o,--output", args->output, "write to this file instead of the standard output");
+    sub->callback([&ctx, args, employer, employee] {
+        ExportFilter filter;
+        if (employer->count() > 0) filter.employer = args->employer;
+        if (employee->count() > 0) filter.employee = args->employee;
+        ctx.run = [&ctx, args, filter] {
+            return ovaft::cli::runExport(ctx.dbPath(), fromArg(args->table), filter, fromArg(args->output), ctx.out,
+                                         ctx.err);
+        };
+    });
+}
+
+void addBackupCommand(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string parent, name;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("backup", "write a backup set of every table into a folder");
+    sub->add_option("parent", args->parent, "the existing folder that receives the set")->required();
+    sub->add_option("--name", args->name, "the name of the set (default: today's set)");
+    sub->callback([&ctx, args] {
+        ctx.run = [&ctx, args] {
+            return ovaft::backup::runBackupCommand(ctx.dbPath(), fromArg(args->parent), fromArg(args->name), ctx.out,
+                                                   ctx.err);
+        };
+    });
+}
+
+void addRestoreCommand(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string set;
+        bool yes = false;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("restore", "replace every table by the rows of a backup set");
+    sub->add_option("set", args->set, "the folder of the backup set")->required();
+    sub->add_flag("--yes", args->yes, "restore; without it only what would be done is shown");
+    sub->callback([&ctx, args] {
+        ctx.run = [&ctx, args] {
+            return ovaft::backup::runRestoreCommand(ctx.dbPath(), fromArg(args->set), args->yes, ctx.out, ctx.err);
+        };
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication qt(argc, argv);
+    ovaft::fillProgramValues(ovaft::programValues());
+
+    CLI::App app{"ovaft-cli: load and export the payroll database from the command line"};
+    Context ctx;
+    app.add_option("--db", ctx.db, "the database file")->required();
+    app.require_subcommand(1);
+
+    addInitCommand(app, ctx);
+    addImportCommand(app, ctx);
+    addExportCommand(app, ctx);
+    addBackupCommand(app, ctx);
+    addRestoreCommand(app, ctx);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    const int status = ctx.run ? ctx.run() : 1;
+    ctx.out.flush();
+    ctx.err.flush();
+    return status;
+}

@@ -1,0 +1,119 @@
+#include "backup/backupcommands.h"
+
+#include "backup/backupset.h"
+#include "backup/fileops.h"
+#include "backup/savedtable.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace ovaft::backup {
+
+namespace {
+
+// Message boxes become lines: the success message on `out`, every other
+// (a refusal, a failure, a table left as it was) on `err`.
+class StreamFrontEnd : public FrontEnd {
+public:
+    StreamFrontEnd(QTextStream& out, QTextStream& err, bool yes) : out_(out), err_(err), yes_(yes) {}
+
+    void show(const Message& m) override {
+        const bool success =
+            m.text == messages::backupComplete().text || m.text == messages::restoreComplete().text;
+        (success ? out_ : err_) << m.text.trimmed() << Qt::endl;
+    }
+    bool ask(const Message&) override { return yes_; }
+
+private:
+    QTextStream& out_;
+    QTextStream& err_;
+    bool yes_;
+};
+
+// A working copy of the set beside the database, private to this run, so a
+// scheduled run never shares the program's own temporary folder.
+std::optional<QTemporaryDir> privateTempFolder(const QString& dbPath, QTextStream& err) {
+    std::optional<QTemporaryDir> dir(std::in_place, QFileInfo(dbPath).absolutePath() + QStringLiteral("/") +
+                                                         QLatin1String(kTempFolderName) + QStringLiteral("-XXXXXX"));
+    if (!dir->isValid()) {
+        err << messages::tempFolderFailed().text << ": " << dir->errorString() << Qt::endl;
+        return std::nullopt;
+    }
+    return dir;
+}
+
+bool databaseThere(const QString& dbPath, QTextStream& err) {
+    if (QFileInfo(dbPath).isFile()) return true;
+    err << "The database " << shownPath(dbPath) << " does not exist." << Qt::endl;
+    return false;
+}
+
+}  // namespace
+
+int runBackupCommand(const QString& dbPath, const QString& parentFolder, const QString& name, QTextStream& out,
+                     QTextStream& err) {
+    if (!databaseThere(dbPath, err)) return 1;
+    const QString setName = name.trimmed().isEmpty() ? defaultBackupName(QDate::currentDate()) : name.trimmed();
+    if (parentFolder.trimmed().isEmpty()) {
+        err << messages::locationBlank().text << Qt::endl;
+        return 1;
+    }
+    auto temp = privateTempFolder(dbPath, err);
+    if (!temp) return 1;
+    StreamFrontEnd ui(out, err, true);
+    BackupJob job{dbPath, temp->path(), parentFolder, setName};
+    const BackupResult r = createBackup(job, ui);
+    if (r.outcome != Outcome::Completed) return 1;
+    out << "Backup set written to " << shownPath(r.target) << " (" << r.filesWritten << " files)." << Qt::endl;
+    return 0;
+}
+
+int runRestoreCommand(const QString& dbPath, const QString& setFolder, bool yes, QTextStream& out,
+                      QTextStream& err) {
+    if (!databaseThere(dbPath, err)) return 1;
+    // The folder of the set, or its EMPLOYER.RST as the window takes it.
+    QString restorePath = setFolder;
+    if (!setFolderOf(setFolder)) {
+        const QString found = findFileAnyCase(setFolder, QLatin1String(kEmployerFile));
+        restorePath = found.isEmpty() ? joinPath(setFolder, QLatin1String(kEmployerFile)) : found;
+    }
+    if (!yes) {
+        // No question can be asked: check the set, say what would happen, change nothing.
+        const std::optional<QString> folder = setFolderOf(restorePath);
+        if (!folder || !looksLikeSavedTable(restorePath)) {
+            err << messages::setNotFound().text << Qt::endl;
+            return 1;
+        }
+        QStringList missing;
+        if (auto refusal = checkBackupSet(*folder, &missing)) {
+            err << refusal->text.trimmed() << Qt::endl;
+            return 1;
+        }
+        const QDateTime made = QFileInfo(restorePath).lastModified();
+        out << "A set of saved files was found at " << shownPath(*folder) << ", created at "
+            << made.time().toString(QStringLiteral("h:mm:ss AP")) << " on "
+            << made.date().toString(QStringLiteral("MM/dd/yyyy")) << "." << Qt::endl;
+        if (!missing.isEmpty())
+            out << "The set does not hold " << missing.join(QStringLiteral(", "))
+                << "; those tables would keep their contents." << Qt::endl;
+        err << "Nothing was changed: restoring replaces every table of " << shownPath(dbPath)
+            << ". Run the command again with --yes to restore." << Qt::endl;
+        return 2;
+    }
+    auto temp = privateTempFolder(dbPath, err);
+    if (!temp) return 1;
+    StreamFrontEnd ui(out, err, true);
+    RestoreJob job;
+    job.databasePath = dbPath;
+    job.tempFolder = temp->path();
+    job.restorePath = restorePath;
+    const RestoreResult r = restoreDatabase(job, ui);
+    if (r.outcome != Outcome::Completed) return 1;
+    out << "Restored " << r.tablesRestored.size() << " tables of " << shownPath(dbPath) << " from "
+        << shownPath(QFileInfo(r.restorePath).absolutePath()) << "." << Qt::endl;
+    return 0;
+}
+}  // namespace ovaft::backup

@@ -1,0 +1,125 @@
+#include "backup/fileops.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <io.h>
+#endif
+
+namespace ovaft::backup {
+
+static constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+static constexpr QFileDevice::Permissions kOwnerFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+QString joinPath(const QString& folder, const QString& name) {
+    if (folder.isEmpty()) return name;
+    if (folder.endsWith(u'/') || folder.endsWith(u'\\')) return folder + name;
+    return folder + QDir::separator() + name;
+}
+
+QString shownPath(const QString& path) { return QDir::toNativeSeparators(path); }
+
+bool removeFolder(const QString& path) {
+    QDir dir(path);
+    if (!dir.exists()) return true;
+    dir.removeRecursively();
+    return !QFileInfo::exists(path);
+}
+
+bool makePrivateFolder(const QString& path) {
+    if (QFileInfo::exists(path)) return false;
+    if (!QDir().mkdir(path, kOwnerFolder)) return false;
+    QFile::setPermissions(path, kOwnerFolder);
+    return true;
+}
+
+bool remakePrivateFolder(const QString& path) {
+    removeFolder(path);
+    return makePrivateFolder(path);
+}
+
+bool syncFile(QFile& file) {
+    if (!file.flush()) return false;
+#if defined(Q_OS_UNIX)
+    return ::fsync(file.handle()) == 0;
+#elif defined(Q_OS_WIN)
+    return ::_commit(file.handle()) == 0;
+#else
+    return true;
+#endif
+}
+
+void syncFolder(const QString& path) {
+#if defined(Q_OS_UNIX)
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+bool copyPrivately(const QString& from, const QString& to, Flush flush, QString* why) {
+    auto fail = [&](const QString& text) {
+        if (why) *why = text;
+        QFile::remove(to);
+        return false;
+    };
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerFile)) {
+        if (why) *why = out.errorString();
+        return false;  // not ours to remove
+    }
+    QByteArray chunk;
+    while (!in.atEnd()) {
+        chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return fail(in.errorString());
+        if (out.write(chunk) != chunk.size()) return fail(out.errorString());
+    }
+    if (flush == Flush::ToMedia) {
+        if (!syncFile(out)) return fail(out.errorString());
+#if defined(Q_OS_LINUX)
+        ::posix_fadvise(out.handle(), 0, 0, POSIX_FADV_DONTNEED);
+#endif
+    }
+    out.close();
+    if (out.error() != QFileDevice::NoError) return fail(out.errorString());
+    return true;
+}
+
+qint64 folderSize(const QString& path) {
+    qint64 total = 0;
+    const QFileInfoList entries = QDir(path).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& f : entries) total += f.size();
+    return total;
+}
+
+qint64 freeSpaceAt(const QString& path) {
+    QStorageInfo storage(path);
+    if (!storage.isValid() || !storage.isReady()) return -1;
+    return storage.bytesAvailable();
+}
+
+QString findFileAnyCase(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    const QString exact = dir.filePath(name);
+    if (QFileInfo(exact).isFile()) return exact;
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& e : entries) {
+        if (e.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
+    }
+    return {};
+}
+
+}  // namespace ovaft::backup

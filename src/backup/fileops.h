@@ -1,0 +1,46 @@
+// The file-system operations a backup set needs: private folders and files
+// (the sets hold social security numbers), copies that reach the media, and
+// names found whatever their case.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QFile;
+
+namespace ovaft::backup {
+
+// Joins a folder and a name with the platform's separator (no doubled one).
+QString joinPath(const QString& folder, const QString& name);
+// The path as the user reads it on this platform.
+QString shownPath(const QString& path);
+
+// Deletes a folder with everything in it; false when it is still there.
+bool removeFolder(const QString& path);
+// Creates one folder (its parent must exist, the folder must not), readable
+// by its owner only.
+bool makePrivateFolder(const QString& path);
+// Deletes `path` when present and creates it again, empty and private.
+bool remakePrivateFolder(const QString& path);
+
+// Flushes an open file's data to the media.
+bool syncFile(QFile& file);
+// Flushes a folder's entries (the names of files just written) to the media.
+void syncFolder(const QString& path);
+
+enum class Flush { No, ToMedia };
+// Copies a file to a new file readable by its owner only; with ToMedia it is
+// flushed to the media and dropped from the cache, so that reading it back
+// reads what the media holds. On failure nothing is left at `to`.
+bool copyPrivately(const QString& from, const QString& to, Flush flush, QString* why = nullptr);
+
+// Total size of the files in a folder (not below it).
+qint64 folderSize(const QString& path);
+// Free space for this user on the file system that holds `path`; -1 when unknown.
+qint64 freeSpaceAt(const QString& path);
+
+// The entry of `folder` whose name equals `name` without regard to case;
+// empty when there is none.
+QString findFileAnyCase(const QString& folder, const QString& name);
+
+}  // namespace ovaft::backup

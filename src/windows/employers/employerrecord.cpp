@@ -1,0 +1,259 @@
+#include "windows/employers/employerrecord.h"
+
+#include "core/fixedtext.h"
+
+namespace ovaft::employers {
+
+using data::Database;
+using data::Row;
+using data::RowValues;
+
+namespace {
+
+const QString kEr = QStringLiteral("ER");
+const QString kEe = QStringLiteral("EE");
+
+QString rnoWhere(int rno) { return QStringLiteral("RNO = %1").arg(rno); }
+
+bool employerExists(Database& db, int rno) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM ER WHERE ") + rnoWhere(rno), {},
+                     QStringLiteral("Reading the employer"))
+               .toInt() > 0;
+}
+
+}  // namespace
+
+CardSave writeCard(Database& db, int rno, Card card, const CardTexts& texts, const SaveContext& context) {
+    if (!employerExists(db, rno)) return {CardSave::Outcome::NotFound, {}};
+    RowValues values(data::table(kEr));
+    const QString bad = collectCard(card, texts, context, values);
+    if (!bad.isEmpty()) return {CardSave::Outcome::BadValue, bad};
+    db.update(values, rnoWhere(rno), {}, QStringLiteral("Saving the ") + cardName(card) + QStringLiteral(" card"));
+    return {};
+}
+
+QString employerKeyText(int rno) { return zeroPad(rno, 4); }
+
+std::optional<Row> readEmployer(Database& db, int rno) {
+    return db.selectOne(QStringLiteral("SELECT * FROM ER WHERE ") + rnoWhere(rno), {}, kEr,
+                        QStringLiteral("Reading the employer"));
+}
+
+int employeeCount(Database& db, int rno) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM EE WHERE ERNO = %1").arg(rno), {},
+                     QStringLiteral("Counting the employees"))
+        .toInt();
+}
+
+CardSave saveCard(Database& db, int rno, Card card, const CardTexts& texts, const SaveContext& context) {
+    data::Transaction tx = db.transaction();
+    CardSave result = writeCard(db, rno, card, texts, context);
+    if (result.outcome == CardSave::Outcome::Saved) tx.commit();
+    return result;
+}
+
+bool taxIdChanged(const CardTexts& snapshot, const CardTexts& now) {
+    return digitsOf(snapshot.value(QStringLiteral("TID"))) != digitsOf(now.value(QStringLiteral("TID")));
+}
+bool taxIdTypeChanged(const CardTexts& snapshot, const CardTexts& now) {
+    return snapshot.value(QStringLiteral("IDT")) != now.value(QStringLiteral("IDT"));
+}
+
+bool taxIdChangeRefused(const CardTexts& snapshot, const CardTexts& now, int employees, bool globalChangeConfirmed) {
+    if (globalChangeConfirmed || employees <= 0) return false;
+    return taxIdChanged(snapshot, now) || taxIdTypeChanged(snapshot, now);
+}
+
+GlobalChange applyTaxIdGlobalChange(Database& db, int rno, const CardTexts& general, const SaveContext& context) {
+    GlobalChange result;
+    data::Transaction tx = db.transaction();
+    const CardSave saved = writeCard(db, rno, Card::General, general, context);
+    if (saved.outcome == CardSave::Outcome::NotFound) return {GlobalChange::Outcome::NotFound};
+    if (saved.outcome == CardSave::Outcome::BadValue) return {GlobalChange::Outcome::BadValue, 0, 0, saved.badKey};
+
+    const QString tid = padText(digitsOf(general.value(QStringLiteral("TID"))), 9);
+    const QString idt = general.value(QStringLiteral("IDT")).trimmed() == QLatin1String("2") ? QStringLiteral("2")
+                                                                                              : QStringLiteral("1");
+    const QString stateId = padText(general.value(QStringLiteral("STIDNO")), 15);
+
+    RowValues ee(data::table(kEe));
+    ee.set(QStringLiteral("TID"), tid).set(QStringLiteral("IDT"), idt).set(QStringLiteral("STIDNO1"), stateId);
+    result.employees = db.update(ee, QStringLiteral("ERNO = %1").arg(rno), {}, QStringLiteral("Changing the employees"));
+    if (result.employees == 0) {
+        tx.commit();
+        result.outcome = GlobalChange::Outcome::NoEmployees;
+        return result;
+    }
+    RowValues pr(data::table(QStringLiteral("PR")));
+    pr.set(QStringLiteral("TID"), tid).set(QStringLiteral("IDT"), idt);
+    result.payRecords = db.update(pr, QStringLiteral("EENO IN (SELECT EENO FROM EE WHERE ERNO = %1)").arg(rno), {},
+                                  QStringLiteral("Changing the pay records"));
+    tx.commit();
+    return result;
+}
+
+QString rateGroupList(const std::set<RateGroup>& groups) {
+    static const std::vector<std::tuple<RateGroup, QString, QString>> names = {
+        {RateGroup::StateIncomeTax, QStringLiteral("State income tax"), QString()},
+        {RateGroup::Disability, QStringLiteral("Disability Ins."), QStringLiteral(" and Disability Ins.")},
+        {RateGroup::Unemployment, QStringLiteral("Unemployment Ins."), QStringLiteral(" and Unemployment Ins.")},
+        {RateGroup::Other, QStringLiteral("State Other"), QStringLiteral(" and State Other ")},
+        {RateGroup::Local1, QStringLiteral("Local Tax 1"), QStringLiteral(" and Local tax 1")},
+        {RateGroup::Local2, QStringLiteral("Local Tax 2"), QStringLiteral(" and Local tax 2")},
+    };
+    QString out;
+    for (const auto& [group, first, further] : names) {
+        if (!groups.count(group)) continue;
+        out += out.isEmpty() ? first : QStringLiteral(" ") + further;
+    }
+    return out;
+}
+
+GlobalChange applyRateGlobalChange(Database& db, int rno, const std::set<RateGroup>& groups,
+                                   const RateSources& sources) {
+    // The card texts as stored values first, so a bad box stops everything.
+    RowValues defaults(data::table(kEr));
+    const QString bad = collectCard(Card::EmployeeSettings, sources.employeeSettings, {}, defaults);
+    if (!bad.isEmpty()) return {GlobalChange::Outcome::BadValue, 0, 0, bad};
+    const ValuesReader d(defaults);
+
+    struct Group {
+        RateGroup group;
+        const char* code;
+        const CardTexts* remitsCard;
+        QString nameColumn;  // EE name column ("" for none)
+        QString nameKey;     // Employee Settings key of the name
+    };
+    const std::vector<Group> all = {
+        {RateGroup::StateIncomeTax, "SIT", &sources.state, {}, {}},
+        {RateGroup::Disability, "SDI", &sources.state, {}, {}},
+        {RateGroup::Unemployment, "SUI", &sources.state, {}, {}},
+        {RateGroup::Other, "SX1", &sources.state, QStringLiteral("EEOT_NAME"), kDefaultOtherName},
+        {RateGroup::Local1, "LO1", &sources.local, QStringLiteral("EEL1_NAME"), kDefaultLocal1Name},
+        {RateGroup::Local2, "LO2", &sources.local, QStringLiteral("EEL2_NAME"), kDefaultLocal2Name},
+    };
+    RowValues ee(data::table(kEe));
+    for (const Group& g : all) {
+        if (!groups.count(g.group)) continue;
+        const QString code = QString::fromLatin1(g.code);
+        ee.set(code + QStringLiteral("_FLG"), flagText(isFlagOn(g.remitsCard->value(QStringLiteral("ER_") + code + QStringLiteral("_FLG")))));
+        ee.set(code + QStringLiteral("_WHFLG"), flagText(isFlagOn(d.text(QStringLiteral("EE_") + code + QStringLiteral("_FLG")))));
+        ee.set(code + QStringLiteral("_PCT"), d.rate(QStringLiteral("EE_") + code + QStringLiteral("_PCT")));
+        ee.set(code + QStringLiteral("_UPL"), d.money(QStringLiteral("EE_") + code + QStringLiteral("_UPL")));
+        if (!g.nameColumn.isEmpty()) ee.set(g.nameColumn, padText(sources.employeeSettings.value(g.nameKey), 8));
+    }
+    GlobalChange result;
+    if (ee.empty()) return result;
+    data::Transaction tx = db.transaction();
+    result.employees = db.update(ee, QStringLiteral("ERNO = %1").arg(rno), {}, QStringLiteral("Changing the employees"));
+    tx.commit();
+    if (result.employees == 0) result.outcome = GlobalChange::Outcome::NoEmployees;
+    return result;
+}
+
+std::vector<EmployerEntry> employerList(Database& db, const QString& order, const QString& kindFilter) {
+    QString orderBy;
+    if (order == QLatin1String("S")) orderBy = data::orderByNames({QStringLiteral("TID"), QStringLiteral("STFILE_1")}, QStringLiteral("RNO"));
+    else if (order == QLatin1String("E")) orderBy = QStringLiteral("ORDER BY RNO");
+    else orderBy = data::orderByNames({QStringLiteral("N1"), QStringLiteral("STFILE_1")}, QStringLiteral("RNO"));
+    const QString filter = kindFilter.trimmed();
+    std::vector<EmployerEntry> out;
+    for (const Row& r : db.select(QStringLiteral("SELECT RNO, TPYR FROM ER ") + orderBy, {}, kEr,
+                                  QStringLiteral("Reading the employer list"))) {
+        const QString kind = r.text(QStringLiteral("TPYR")).trimmed();
+        if (filter != QLatin1String("T") && kind != filter) continue;
+        out.push_back({static_cast<int>(r.integer(QStringLiteral("RNO"))), kind});
+    }
+    return out;
+}
+
+Step stepEmployer(const std::vector<EmployerEntry>& list, int currentRno, int position, bool forward) {
+    if (list.empty()) return {Step::Outcome::NoEmployers, currentRno, position};
+    int at = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].rno == currentRno) at = static_cast<int>(i);
+    int next;
+    if (at < 0) next = forward ? 0 : static_cast<int>(list.size()) - 1;  // shown employer left the list
+    else next = forward ? at + 1 : at - 1;
+    if (next >= static_cast<int>(list.size())) return {Step::Outcome::AtLast, currentRno, position};
+    if (next < 0) return {Step::Outcome::AtFirst, currentRno, position};
+    const int newPosition = forward ? position + 1 : std::max(0, position - 1);
+    return {Step::Outcome::Moved, list[next].rno, newPosition};
+}
+
+QString readEmployeeOrder(Database& db) {
+    const QString stored = db.scalar(QStringLiteral("SELECT Eeseq FROM NextID"), {},
+                                     QStringLiteral("Reading the employee list order"))
+                               .toString()
+                               .trimmed();
+    if (stored == QLatin1String("A") || stored == QLatin1String("S") || stored == QLatin1String("F")) return stored;
+    writeEmployeeOrder(db, QStringLiteral("A"));
+    return QStringLiteral("A");
+}
+
+void writeEmployeeOrder(Database& db, const QString& order) {
+    db.exec(QStringLiteral("UPDATE NextID SET Eeseq = ?"), {order}, QStringLiteral("Saving the employee list order"));
+}
+
+QString employeeOrderForWindows(const QString& storedOrder) {
+    const QString o = storedOrder.trimmed();
+    if (o == QLatin1String("F")) return QStringLiteral("E");
+    if (o == QLatin1String("S")) return QStringLiteral("S");
+    return QStringLiteral("A");
+}
+
+bool streetTooLong(const QString& street) { return !street.mid(22, 18).trimmed().isEmpty(); }
+
+EmployeeList employeeList(Database& db, int rno, const QString& employerKind, const QString& order) {
+    QString orderBy;
+    if (order == QLatin1String("S")) orderBy = QStringLiteral("ORDER BY SSN, EENO");
+    else if (order == QLatin1String("F")) orderBy = QStringLiteral("ORDER BY EENO");
+    else orderBy = data::orderByNames({QStringLiteral("LN")}, QStringLiteral("EENO"));
+    EmployeeList out;
+    const QString kind = employerKind.trimmed();
+    for (const Row& r : db.select(QStringLiteral("SELECT TPYR, LN, FN, MN, SUF, SSN, ADDR1, STR, CITY, ST_STATE, ZIP, "
+                                                 "ZIP4, EENO FROM EE WHERE ERNO = %1 ")
+                                          .arg(rno) +
+                                      orderBy,
+                                  {}, kEe, QStringLiteral("Reading the employee list"))) {
+        if (r.text(QStringLiteral("TPYR")).trimmed() != kind) continue;
+        EmployeeLine line;
+        line.street = r.text(QStringLiteral("STR"));
+        if (streetTooLong(line.street)) {
+            line.mark = QStringLiteral("X");
+            ++out.longStreets;
+        }
+        auto t = [&](const char* c) { return r.text(QString::fromLatin1(c)).trimmed(); };
+        line.lastName = t("LN");
+        line.firstName = t("FN");
+        line.middleName = t("MN");
+        line.suffix = t("SUF");
+        line.ssn = t("SSN");
+        line.addr1 = t("ADDR1");
+        line.street = line.street.trimmed();
+        line.city = t("CITY");
+        line.state = t("ST_STATE");
+        line.zip = t("ZIP");
+        line.zip4 = t("ZIP4");
+        line.eeno = static_cast<int>(r.integer(QStringLiteral("EENO")));
+        out.lines.push_back(std::move(line));
+    }
+    return out;
+}
+
+DeleteCheck checkEmployeeDelete(Database& db, int eeno) {
+    const int pays = db.scalar(QStringLiteral("SELECT count(*) FROM PR WHERE EENO = %1").arg(eeno), {},
+                               QStringLiteral("Looking for pay records"))
+                         .toInt();
+    if (pays > 0) return {DeleteCheck::Outcome::HasPayRecords, {}};
+    auto row = db.selectOne(QStringLiteral("SELECT ERNO, LN FROM EE WHERE EENO = %1").arg(eeno), {}, kEe,
+                            QStringLiteral("Reading the employee"));
+    if (!row) return {DeleteCheck::Outcome::NotFound, {}};
+    return {DeleteCheck::Outcome::Allowed, row->text(QStringLiteral("LN"))};
+}
+
+void deleteEmployee(Database& db, int eeno) {
+    db.exec(QStringLiteral("DELETE FROM EE WHERE EENO = %1").arg(eeno), {}, QStringLiteral("Deleting the employee"));
+}
+
+}  // namespace ovaft::employers

@@ -1,0 +1,122 @@
+// The ovaft-cli program itself: exit status, messages, and the sample company.
+#include "app/cli/csvfile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QString out, err;
+};
+
+Outcome run(const QStringList& args, const QString& program = QStringLiteral(OVAFT_CLI_PATH)) {
+    QProcess p;
+    p.start(program, args);
+    Outcome r;
+    if (!p.waitForFinished(120000)) return r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray digestOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void write(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+}  // namespace
+
+TEST(CliRun, InitImportExportThroughTheProgram) {
+    QTemporaryDir dir;
+    const QString db = dir.filePath("company.mdb");
+    EXPECT_EQ(run({"--db", db, "init"}).status, 0);
+    const QByteArray made = digestOf(db);
+    const Outcome again = run({"--db", db, "init"});
+    EXPECT_NE(again.status, 0);
+    EXPECT_TRUE(again.err.contains("already exists")) << again.err.toStdString();
+    EXPECT_EQ(digestOf(db), made);
+
+    const QString employers = dir.filePath("er.csv");
+    write(employers, "N1,TID,STR,ST_STATE,STFILE_1\nGood,111111111,1 A St,TX,TX\nBad,,1 A St,TX,TX\n");
+    const Outcome bad = run({"--db", db, "import", "employers", employers});
+    EXPECT_NE(bad.status, 0);
+    EXPECT_TRUE(bad.err.contains("line 3, column TID: Tax Id cannot be zero")) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains("employers: 0 of 2 rows stored")) << bad.err.toStdString();
+    EXPECT_EQ(digestOf(db), made);
+
+    write(employers, "N1,TID,STR,ST_STATE,STFILE_1\nGood,111111111,1 A St,TX,TX\n");
+    const Outcome good = run({"--db", db, "import", "EMPLOYERS", employers});
+    EXPECT_EQ(good.status, 0) << good.err.toStdString();
+    EXPECT_EQ(good.out.trimmed(), "employers: 1 of 1 rows stored");
+
+    const Outcome exported = run({"--db", db, "export", "ER", "--employer", "1"});
+    EXPECT_EQ(exported.status, 0);
+    const ovaft::cli::CsvContent rows = ovaft::cli::parseCsv(exported.out.toUtf8());
+    ASSERT_EQ(rows.records.size(), 2u);
+    EXPECT_EQ(rows.records[1].fields.at(rows.records[0].fields.indexOf("N1")), "Good");
+
+    // Backup and restore are subcommands of the same program.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("sets")));
+    const Outcome backup = run({"--db", db, "backup", dir.filePath("sets"), "--name", "first"});
+    EXPECT_EQ(backup.status, 0) << backup.err.toStdString();
+    EXPECT_EQ(run({"--db", db, "restore", dir.filePath("sets/first"), "--yes"}).status, 0);
+    EXPECT_EQ(run({"--db", db, "export", "ER"}).out, exported.out);
+
+    EXPECT_NE(run({"--db", db, "export", "NOSUCH"}).status, 0);
+    EXPECT_NE(run({"--db", dir.filePath("missing.mdb"), "import", "pay", employers}).status, 0);
+    EXPECT_NE(run({"--db", db, "import", "payroll", employers}).status, 0);
+    EXPECT_NE(run({"init"}).status, 0);  // --db is required
+}
+
+TEST(CliRun, TheSampleCompanyLoads) {
+    QTemporaryDir dir;
+    const QString db = dir.filePath("sample.mdb");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("OVAFT_CLI", QStringLiteral(OVAFT_CLI_PATH));
+    p.setProcessEnvironment(env);
+    p.start("sh", {QStringLiteral(OVAFT_EXAMPLES_DIR) + "/load.sh", db});
+    ASSERT_TRUE(p.waitForFinished(300000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("employers: 3 of 3 rows stored")) << out.toStdString();
+    EXPECT_TRUE(out.contains("employees: 12 of 12 rows stored")) << out.toStdString();
+
+    const auto rowsOf = [&](const QString& table) {
+        const Outcome r = run({"--db", db, "export", table});
+        return ovaft::cli::parseCsv(r.out.toUtf8()).records;
+    };
+    const auto er = rowsOf("ER");
+    ASSERT_EQ(er.size(), 4u);
+    QStringList states;
+    for (size_t i = 1; i < er.size(); ++i) states << er[i].fields.at(er[0].fields.indexOf("STFILE_1"));
+    states.sort();
+    EXPECT_EQ(states, QStringList({"CA", "NY", "TX"}));
+    const auto pr = rowsOf("PR");
+    const auto payFile = ovaft::cli::readCsvFile(QStringLiteral(OVAFT_EXAMPLES_DIR) + "/pay.csv");
+    EXPECT_EQ(pr.size(), payFile.records.size());
+    // Pay dates cover 2021 and the first quarter of 2022.
+    const int qyr = pr[0].fields.indexOf("QYR");
+    EXPECT_TRUE(std::any_of(pr.begin() + 1, pr.end(), [&](const auto& r) { return r.fields.at(qyr) == "2022"; }));
+    // Loading it a second time is refused.
+    QProcess twice;
+    twice.setProcessEnvironment(env);
+    twice.start("sh", {QStringLiteral(OVAFT_EXAMPLES_DIR) + "/load.sh", db});
+    ASSERT_TRUE(twice.waitForFinished(300000));
+    EXPECT_NE(twice.exitCode(), 0);
+}

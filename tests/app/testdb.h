@@ -1,0 +1,56 @@
+// A fresh delivered database in a temporary folder, and imports of CSV text.
+#pragma once
+
+#include "app/cli/csvimport.h"
+#include "core/programvalues.h"
+#include "data/database.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace ovaft::testing {
+
+inline Money money(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+inline Rate rate(const char* text) { return *Rate::parse(QString::fromLatin1(text)); }
+
+class CliDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        fillProgramValues(values);
+        path = dir.filePath(QStringLiteral("ROVUZEDI1.mdb"));
+        data::createDeliveredDatabase(path);
+        db.emplace(data::Database::open(path));
+        options.values = &values;
+        options.today = QDate(2022, 4, 15);
+    }
+
+    cli::ImportReport import(cli::ImportKind kind, const QString& csv) {
+        return cli::importCsv(*db, kind, cli::parseCsv(csv.toUtf8()), options);
+    }
+    // Imports that must succeed.
+    void load(cli::ImportKind kind, const QString& csv) {
+        const cli::ImportReport r = import(kind, csv);
+        for (const cli::ImportIssue& e : r.errors) ADD_FAILURE() << cli::issueText(e).toStdString();
+    }
+
+    long long count(const QString& table) {
+        return db->scalar(QStringLiteral("SELECT count(*) FROM ") + table).toLongLong();
+    }
+    data::Row row(const QString& table, const QString& where, const QVariantList& params = {}) {
+        auto r = db->selectOne(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + where, params, table);
+        EXPECT_TRUE(r.has_value()) << table.toStdString() << " " << where.toStdString();
+        return r.value_or(data::Row());
+    }
+
+    QTemporaryDir dir;
+    ProgramValues values;
+    QString path;
+    std::optional<data::Database> db;
+    cli::ImportOptions options;
+};
+
+}  // namespace ovaft::testing

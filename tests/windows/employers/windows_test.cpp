@@ -1,0 +1,339 @@
+#include "core/programvalues.h"
+#include "fixture.h"
+#include "ui/grid.h"
+#include "ui/testsupport/drive.h"
+#include "ui/testsupport/scriptedmessages.h"
+#include "ui/testsupport/windowhooks.h"
+#include "windows/employers/employer.h"
+#include "windows/employers/employeradd.h"
+#include "windows/employers/stateconfig.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+
+namespace ovaft::employers {
+namespace {
+
+using namespace ui::test;
+namespace MsgResult = ui::MsgResult;
+using ui::MsgStyle::Information;
+using ui::MsgStyle::Question;
+using ui::MsgStyle::Warning;
+using ui::MsgStyle::YesNo;
+
+class WindowFixture : public testing::DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        fillProgramValues(programValues());
+        previous_ = QDir::currentPath();
+        QDir::setCurrent(folder());
+        setDocumentSink([this](const printing::Document& d, QWidget*) { documents.push_back(d); });
+        addEmployer(1, "Acme", "111111111", "PA", "R", [](data::RowValues& r) { r.set("N2", "Tools Division"); });
+        addEmployer(2, "Zenith", "222222222");
+        addEmployee(10, 1, "Able");
+        addEmployee(11, 1, "Baker");
+        addPay(10, QDate(2021, 2, 1));
+    }
+    void TearDown() override {
+        setDocumentSink({});
+        QDir::setCurrent(previous_);
+    }
+    std::unique_ptr<EmployerWindow> open(int rno) {
+        values.employerKey = zeroPad(rno, 4);
+        values.listOrder = QStringLiteral("A");
+        values.typeFilter = QStringLiteral("T");
+        auto w = std::make_unique<EmployerWindow>(&values);
+        w->load();
+        w->show();
+        return w;
+    }
+    // Brings card `index` to front (controls of hidden cards cannot be clicked).
+    static void card(QWidget* w, int index) { controlAs<QTabWidget>(w, "EmployerTabs")->setCurrentIndex(index); }
+    QString tid(const QString& table, int key) {
+        auto d = db();
+        return d.scalar(QStringLiteral("SELECT TID FROM %1 WHERE %2 = %3")
+                            .arg(table, table == "ER" ? "RNO" : "EENO")
+                            .arg(key))
+            .toString();
+    }
+    shell::EmployerWindowValues values;
+    std::vector<printing::Document> documents;
+    QString previous_;
+};
+
+TEST_F(WindowFixture, LeavingWithUnsavedChangesAsksPerCard) {
+    ScriptedMessages boxes;
+    auto w = open(1);
+    EXPECT_EQ(values.taxIdChange.text(), "N");
+    EXPECT_EQ(text(w.get(), "IOErN1"), "Acme");
+    setText(w.get(), "ioT1ER_FUT_PCT", "0.0123");
+    setText(w.get(), "ioT5CNAME", "Pat");
+    boxes->expect(" Save the changes you made on the Federal card? ", "Employee Maintenance", Question | YesNo,
+                  MsgResult::No);
+    boxes->expect(" Save the changes you made on the Contact/Signature card? ", "Employee Maintenance",
+                  Question | YesNo, MsgResult::Yes);
+    boxes->expect("Update completed", "Employer Maintenance", Information);
+    click(w.get(), "CmdQuit");
+    EXPECT_TRUE(w->closeRequested());
+    EXPECT_EQ(employerRow(1).rate("ER_FUT_PCT"), Rate());
+    EXPECT_EQ(employerRow(1).text("CNAME").trimmed(), "Pat");
+    EXPECT_EQ(text(w.get(), "ioT1ER_FUT_PCT"), "0.0000");  // the snapshot is back
+    EXPECT_EQ(values.employerKey.text(), "0001");
+}
+
+TEST_F(WindowFixture, TaxIdChangeNeedsTheConfirmedGlobalChange) {
+    ScriptedMessages boxes;
+    auto w = open(1);
+    const QString guard = "Tax Id will only change if the 'reset all employees' button is also checked.";
+    setText(w.get(), "ioT0TID", "987654321");
+    boxes->expect(guard, "Employer Maintenance", Information);
+    card(w.get(), 0);
+    click(w.get(), "cmdT0Apply");
+    EXPECT_EQ(tid("ER", 1), "111111111");
+    EXPECT_EQ(w->cardPage(Card::General).text("TID"), "111111111");  // the old number is back
+
+    // An allowed General save tells the main window to refresh, and opens nothing.
+    setText(w.get(), "ioT0N2", "Other Division");
+    boxes->expect("Update completed", "Employer Maintenance", Information);
+    card(w.get(), 0);
+    click(w.get(), "cmdT0Apply");
+    EXPECT_EQ(values.taxIdChange.text(), "Y");
+    setText(w.get(), "ioT0TID", "987654321");
+    boxes->expect(guard, "Employer Maintenance", Information);
+    card(w.get(), 0);
+    click(w.get(), "cmdT0Apply");
+    EXPECT_EQ(tid("ER", 1), "111111111");
+
+    // Permission refused: nothing changes anywhere.
+    setText(w.get(), "ioT0TID", "987654321");
+    boxes->expect(messageText(Msg::TaxIdResetQuestion).text,
+                  "Employer maintenance - reset state and federal tax IDs for all employees", Question | YesNo,
+                  MsgResult::No);
+    boxes->expect("Global change is cancelled.", "Employer maintenance - reset tax IDs for all employees", 0);
+    card(w.get(), 0);
+    click(w.get(), "cbResetID");
+    EXPECT_FALSE(isChecked(w.get(), "cbResetID"));
+    EXPECT_EQ(tid("ER", 1), "111111111");
+    EXPECT_EQ(tid("EE", 10), "000000000");
+
+    // Confirmed: the employer, every employee and every pay record.
+    boxes->answer(MsgResult::Yes);
+    boxes->expect("Global change will occur now. Press 'okay' to begin. ",
+                  "Employer maintenance - reset tax IDs for all employees", 0);
+    boxes->expect("Update completed", "Employer Maintenance", Information);
+    card(w.get(), 0);
+    click(w.get(), "cbResetID");
+    EXPECT_EQ(tid("ER", 1), "987654321");
+    EXPECT_EQ(tid("EE", 10), "987654321");
+    EXPECT_EQ(tid("EE", 11), "987654321");
+    EXPECT_EQ(tid("PR", 10), "987654321");
+    EXPECT_FALSE(isChecked(w.get(), "cbResetID"));
+    // The permission ended with the change.
+    setText(w.get(), "ioT0TID", "555555555");
+    boxes->expect(guard, "Employer Maintenance", Information);
+    card(w.get(), 0);
+    click(w.get(), "cmdT0Apply");
+    EXPECT_EQ(tid("ER", 1), "987654321");
+}
+
+TEST_F(WindowFixture, InvalidEntriesAreRefusedWithTheirMessages) {
+    ScriptedMessages boxes;
+    auto w = open(1);
+    struct Case {
+        const char* control;
+        const char* typed;
+        const char* message;
+    };
+    for (const Case& c : {Case{"ioT0N1", "", "Name must not be blank"},
+                          Case{"ioT0STR", "", "Street must not be blank - this field is required for W2s "},
+                          Case{"ioT0ZIP", "123", "ZIP must contain five digits"}}) {
+        const QString before = w->cardPage(Card::General).text(QString::fromLatin1(c.control).mid(4));
+        w->cardPage(Card::General).setText(QString::fromLatin1(c.control).mid(4), QString::fromLatin1(c.typed));
+        boxes->answer(MsgResult::Ok);
+        card(w.get(), 0);
+        click(w.get(), "cmdT0Apply");
+        ASSERT_FALSE(boxes.boxes().empty());
+        EXPECT_EQ(boxes.boxes().back().text, QString::fromLatin1(c.message));
+        w->cardPage(Card::General).setText(QString::fromLatin1(c.control).mid(4), before);
+    }
+    EXPECT_EQ(employerRow(1).text("N1").trimmed(), "Acme");
+    // A rate that is not a number stores nothing of the card.
+    setText(w.get(), "ioT1ER_FUT_UPL", "12345678");
+    boxes->answer(MsgResult::Ok);
+    card(w.get(), 1);
+    click(w.get(), "cmdT1Apply");
+    EXPECT_TRUE(boxes.boxes().back().text.endsWith("\" is not a valid entry.")) << boxes.boxes().back().text.toStdString();
+    EXPECT_EQ(employerRow(1).money("ER_FUT_UPL"), Money());
+}
+
+TEST_F(WindowFixture, DeleteRefusalsAndDelete) {
+    ScriptedMessages boxes;
+    auto w = open(1);
+    boxes->expect("Select the employer you want to delete", "Employer Maintenance", Information);
+    card(w.get(), 4);
+    click(w.get(), "cmdDeleteEe");
+    auto* grid = controlAs<ui::Grid>(w.get(), "sfEmployee");
+    ASSERT_EQ(grid->rows(), 2);
+    grid->selectRow(0);  // Able has pay records
+    boxes->expect("Cannot delete - Pay Records Exist.", "Employer Maintenance", Warning);
+    card(w.get(), 4);
+    click(w.get(), "cmdDeleteEe");
+    grid->selectRow(1);
+    boxes->expect(" Delete Employee Baker?", "Employer Maintenance", Question | ui::MsgStyle::OkCancel, MsgResult::Ok);
+    card(w.get(), 4);
+    click(w.get(), "cmdDeleteEe");
+    EXPECT_EQ(grid->rows(), 1);
+    auto d = db();
+    EXPECT_EQ(d.scalar("SELECT count(*) FROM EE WHERE EENO = 11").toInt(), 0);
+}
+
+TEST_F(WindowFixture, NextAndPreviousLoadEveryControlAndStopAtTheEnds) {
+    ScriptedMessages boxes;
+    RecordingWindows windows;
+    auto w = open(1);
+    EXPECT_EQ(text(w.get(), "ioT0N2"), "Tools Division");
+    click(w.get(), "cmdGoForward");
+    EXPECT_EQ(w->currentRno(), 2);
+    EXPECT_EQ(text(w.get(), "IOErN1"), "Zenith");
+    EXPECT_EQ(text(w.get(), "ioT0N2"), "");  // nothing carried over
+    EXPECT_EQ(values.listPosition, 1);
+    EXPECT_TRUE(isVisible(w.get(), "lblNoEmployees"));
+    EXPECT_FALSE(isEnabled(w.get(), "cmdShowEe"));
+    EXPECT_TRUE(isEnabled(w.get(), "cmdAddEe"));
+    boxes->expect("This is the last Employer ", "Employer Maintenance", Information);
+    click(w.get(), "cmdGoForward");
+    EXPECT_EQ(w->currentRno(), 2);
+    EXPECT_EQ(values.listPosition, 1);
+    click(w.get(), "cmdGoBackward");
+    EXPECT_EQ(text(w.get(), "ioT0N2"), "Tools Division");
+    EXPECT_EQ(values.listPosition, 0);
+    boxes->expect("This is the first Employer", "Employer Maintenance", Information);
+    click(w.get(), "cmdGoBackward");
+    EXPECT_EQ(w->currentRno(), 1);
+    EXPECT_EQ(values.listPosition, 0);
+}
+
+TEST_F(WindowFixture, OpensOtherWindowsWithTheirValues) {
+    ScriptedMessages boxes;
+    RecordingWindows windows;
+    windows.onOpen("PAYDETAIL", [](const RecordingWindows::Call& call, QWidget*) {
+        auto* v = call.valuesAs<PayDetailValues>();
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->employeeKey.text(), "0010");
+        EXPECT_EQ(v->employerKey.text(), "0001");
+        EXPECT_EQ(v->employeeOrder.text(), "E");
+    });
+    QString federalTid;
+    windows.onOpen("FEDRPTSEL", [&](const RecordingWindows::Call& call, QWidget*) {
+        federalTid = call.valuesAs<FederalSelectionValues>()->tid.text();
+    });
+    auto w = open(1);
+    {
+        auto d = db();
+        d.exec("UPDATE NextID SET Eeseq = 'F'");
+    }
+    click(w.get(), "SortFifo");
+    card(w.get(), 4);
+    click(w.get(), "cmdPayrollEntry");
+    click(w.get(), "cmdFederalRpts");
+    boxes->expect(" Requested action cancelled. Option is for Pennsylvania Only.", " Employer Maintenance ", Information);
+    w->cardPage(Card::General).setText("STFILE_1", "NJ");
+    click(w.get(), "cmdLocalRpts");
+    EXPECT_EQ(windows.units(), QStringList({"PAYDETAIL", "FEDRPTSEL"}));
+    EXPECT_EQ(federalTid, "111111111");
+    click(w.get(), "cmdPrintEmployees");
+    click(w.get(), "PrintEr");
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(documents[0].title, "Print Employee Listing ");
+    EXPECT_FALSE(documents[0].pages[0].find("Able,  Ann   B").empty());
+    EXPECT_EQ(documents[1].title, "Print Employer Listing ");
+}
+
+TEST_F(WindowFixture, StateSetupRefusesOverprintAndSaves) {
+    ScriptedMessages boxes;
+    StateConfigWindow w;
+    w.load();
+    w.show();
+    EXPECT_FALSE(isEnabled(&w, "cmdUpdate"));
+    setText(&w, "comboTaxst", "ZZ");
+    boxes->expect("Code entered for State not valid", "", Warning);
+    click(&w, "cmdReview");
+    setText(&w, "comboTaxst", "TX");
+    click(&w, "cmdReview");
+    ASSERT_TRUE(isEnabled(&w, "cmdUpdate"));
+    click(&w, "optWKSWRKDYes");
+    click(&w, "optSEPRDATEYes");
+    boxes->expect("The report options you chose will overprint. Choose either Weeks Worked or Separation Date", "",
+                  Warning);
+    click(&w, "cmdUpdate");
+    click(&w, "optSEPRDATENo");
+    click(&w, "optTDC_FUTYes");
+    boxes->expect(stateUpdateQuestion("TX").text, "State configuration update ", Question | YesNo, MsgResult::Yes);
+    click(&w, "cmdUpdate");
+    EXPECT_FALSE(isEnabled(&w, "cmdUpdate"));
+    auto d = db();
+    EXPECT_EQ(d.scalar("SELECT TDC_FUT || WKSWRKD || SEPRDATE FROM QTRST WHERE ST_STATE = 'TX'").toString(), "YYN");
+    EXPECT_EQ(d.scalar("SELECT cfgstatus FROM NextID").toString(), "1");
+}
+
+TEST_F(WindowFixture, NewEmployerChecksAndAdds) {
+    ScriptedMessages boxes;
+    programValues().employerCount = 2;
+    EmployerAddWindow w;
+    w.load();
+    w.show();
+    EXPECT_EQ(text(&w, "ioT1ER_FUT_PCT"), shownRate(programValues().futaRate, 4));
+    w.cardPage(Card::General).setText("N1", "New Co");
+    w.cardPage(Card::General).setText("STR", "9 Pine Rd");
+    w.cardPage(Card::General).setText("STFILE_1", "NY");
+    setText(&w, "ioT0EIN", "000000000");
+    boxes->expect("Tax Id cannot be zero", "Employer Maintenance", Information);
+    click(&w, "cmdErUpdate");
+    setText(&w, "ioT0EIN", "123456789");
+    boxes->expect("Add this employer to database? ", "Employer Maintenance", Question | ui::MsgStyle::OkCancel,
+                  MsgResult::Ok);
+    click(&w, "cmdErUpdate");
+    EXPECT_TRUE(w.closeRequested());
+    EXPECT_EQ(programValues().currentEmployerKey.text(), "0001");
+    EXPECT_EQ(programValues().employerCount, 3);
+    EXPECT_EQ(employerRow(1).text("N1").trimmed(), "New Co");
+}
+
+// Pictures of every card for a look at the layout; runs only when asked
+// (OVAFT_SHOT_DIR set). The test main runs on the offscreen platform, so the
+// windows draw themselves into the pictures.
+TEST_F(WindowFixture, CardScreenshots) {
+    const QString dir = qEnvironmentVariable("OVAFT_SHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "OVAFT_SHOT_DIR not set";
+    ScriptedMessages boxes;
+    boxes.allowUnusedAnswers();
+    for (int i = 0; i < 20; ++i) boxes->answer(MsgResult::Ok);
+    auto w = open(1);
+    w->move(0, 0);
+    for (int i = 0; i < 8; ++i) {
+        card(w.get(), i);
+        for (int k = 0; k < 10; ++k) QApplication::processEvents();
+        w->grab().save(QDir(dir).filePath(QStringLiteral("employer-card%1.png").arg(i)));
+    }
+    w->close();
+    StateConfigWindow s;
+    s.load();
+    s.show();
+    s.move(0, 0);
+    setText(&s, "comboTaxst", "TX");
+    click(&s, "cmdReview");
+    for (int k = 0; k < 10; ++k) QApplication::processEvents();
+    s.grab().save(QDir(dir).filePath("stateconfig.png"));
+    s.close();
+    EmployerAddWindow a;
+    a.load();
+    a.show();
+    a.move(0, 0);
+    for (int k = 0; k < 10; ++k) QApplication::processEvents();
+    a.grab().save(QDir(dir).filePath("employeradd.png"));
+}
+
+}  // namespace
+}  // namespace ovaft::employers
