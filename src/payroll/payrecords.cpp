@@ -171,7 +171,7 @@ QString assignments(const QStringList& names) {
     return parts.join(QStringLiteral(", "));
 }
 
-QString placeholders(int n) {
+QString bindMarks(int n) {
     QStringList marks;
     for (int i = 0; i < n; ++i) marks << QStringLiteral("?");
     return marks.join(QStringLiteral(", "));
@@ -225,7 +225,7 @@ const QString kCountAfter = QStringLiteral("SELECT count(*) FROM PR WHERE EENO =
 const QString kDelete = QStringLiteral("DELETE FROM PR WHERE EENO = ? AND PDATE = ?");
 const QString kWhereRecord = QStringLiteral("EENO = ? AND PDATE = ?");
 const QString kInsert = QStringLiteral("INSERT INTO PR (") + recordColumns() + QStringLiteral(") VALUES (") +
-                        placeholders(static_cast<int>(prColumns().size())) + QStringLiteral(")");
+                        bindMarks(static_cast<int>(prColumns().size())) + QStringLiteral(")");
 const QString kUpdate = QStringLiteral("UPDATE PR SET ") + assignments(columnNames(nonKeyColumn)) +
                         QStringLiteral(" WHERE ") + kWhereRecord;
 const QString kUpdateTotals = QStringLiteral("UPDATE PR SET ") + assignments(columnNames(retotalColumn)) +

@@ -6,8 +6,6 @@
 #include "ui/window.h"
 #include "windows/shell/ovmain.h"
 #include "windows/shell/ovstartup.h"
-#include "windows/shell/placeholdermain.h"
-#include "windows/shell/placeholdershutdown.h"
 #include "windows/shell/startupcheck.h"
 
 #include <QCryptographicHash>
@@ -25,6 +23,38 @@ namespace t = ovaft::ui::test;
 namespace MsgStyle = ui::MsgStyle;
 
 namespace {
+
+// Small main and shutdown windows with just the buttons the loop needs, so the
+// loop is tested apart from the real windows.
+class LoopMain : public ui::Window {
+public:
+    explicit LoopMain(QWidget* parent) : ui::Window(QStringLiteral("OVATFP"), parent) {
+        setTwipsSize(10620, 8200);
+        build({{QStringLiteral("cmdCancel"), ui::ControlKind::Button, QStringLiteral("Exit/Close"), {9450, 6800, 990, 360}}});
+        connect(control<QPushButton>(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &ui::Window::closeWindow);
+    }
+    void load() override { setCaptionFromTitle(); }
+};
+
+class LoopShutdown : public ui::Window {
+public:
+    explicit LoopShutdown(QWidget* parent) : ui::Window(QStringLiteral("OVSHUTDOWN"), parent) {
+        setTwipsSize(10605, 8200);
+        build({{QStringLiteral("cmdQuit"), ui::ControlKind::Button, QStringLiteral("End Session"), {1080, 6570, 1530, 360}},
+               {QStringLiteral("cmdReturn"), ui::ControlKind::Button, QStringLiteral("Return to Payroll"),
+                {3150, 6570, 1530, 360}}});
+        connect(control<QPushButton>(QStringLiteral("cmdQuit")), &QPushButton::clicked, this, [this] {
+            programValues().endProgram = true;
+            closeWindow();
+        });
+        connect(control<QPushButton>(QStringLiteral("cmdReturn")), &QPushButton::clicked, this, [this] {
+            programValues().endProgram = false;
+            closeWindow();
+        });
+    }
+    void load() override { setCaptionFromTitle(); }
+};
+
 
 const QString kInitFailure = QStringLiteral("O&V ATF Payroll Initialization Failure");
 const QString kCannotOpen = QStringLiteral(
@@ -292,9 +322,9 @@ TEST_F(Startup, TheMainLoopRunsUntilTheShutdownWindowEndsTheSession) {
     // The stand-ins, whatever this build registers under the two units.
     t::RecordingWindows windows;
     windows.passThrough(QStringLiteral("OVSTARTUP"));
-    windows.onOpen(QStringLiteral("OVATFP"), [](const auto&, QWidget* parent) { shell::PlaceholderMain(parent).run(); });
+    windows.onOpen(QStringLiteral("OVATFP"), [](const auto&, QWidget* parent) { LoopMain(parent).run(); });
     windows.onOpen(QStringLiteral("OVSHUTDOWN"),
-                   [](const auto&, QWidget* parent) { shell::PlaceholderShutdown(parent).run(); });
+                   [](const auto&, QWidget* parent) { LoopShutdown(parent).run(); });
     t::whenModalShows(next);
     shell::runMain();
     const QString title = programValues().programTitle.left(10);
