@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
 class QTabWidget;
 
 namespace ovaft::employers {
@@ -42,6 +43,17 @@ public:
     // Applies the enabling rules of the card's table.
     void updateEnabling();
 
+    // The group box of a frame caption (nullptr when the card has none).
+    QWidget* frame(const QString& caption) const;
+    // A word-wrapped text at the foot of a frame, named `name`.
+    QLabel* addNote(const QString& frameCaption, const QString& name, const QString& text);
+    // Puts `extra` under the frame, in the same place of the card's layout.
+    void addBelow(const QString& frameCaption, QWidget* extra);
+    // Lets a long caption in front of a value wrap instead of being cut.
+    void wrapCaption(const QString& key);
+    // Tighter margins and spacing, for the cards with many frames.
+    void compact();
+
 private:
     CardTexts comparable(const CardTexts& t) const;
     Card card_;
@@ -54,6 +66,9 @@ private:
     QPushButton* next_ = nullptr;
     CardTexts snapshot_;
 };
+
+// The look of the card tabs: narrow enough that every title shows at once.
+QString cardTabStyle();
 
 // Reads and writes the shown value of a control the way the card tables use them.
 QString shownValue(const QWidget* w);

@@ -196,7 +196,14 @@ std::vector<ui::CardSpec> cardSpecs(Card card, CardVariant variant) {
             if (variant == CardVariant::NewEmployer && card == Card::General &&
                 (v.key == QLatin1String("IDT") || v.key == QLatin1String("TID") || v.key == QLatin1String("TPYR")))
                 continue;  // above the tabs and in a frame of their own on the new-employer window
-            out.push_back(fieldOf(card, v, *l));
+            Field f = fieldOf(card, v, *l);
+            if (variant == CardVariant::NewEmployer && card == Card::General &&
+                f.frame == QLatin1String("Federal/State Identification Data")) {
+                // The new employer's taxing state and state ID are those of the employees' W-2s.
+                f.frame = QStringLiteral("Employee's W2 Box 16 [A]");
+                if (v.key == QLatin1String("STIDNO")) f.caption = QStringLiteral("State Employer ID no.");
+            }
+            out.push_back(f);
         }
         return out;
     };

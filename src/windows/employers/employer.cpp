@@ -96,27 +96,30 @@ void EmployerWindow::buildWindow() {
     const QString gov = QStringLiteral("fraGovReports");
     const QString status = QStringLiteral("fraStatus");
     build({
-        {QStringLiteral("IOErN1"), ControlKind::Label, {}, {120, 90, 4500, 300}, {}, ui::arialBold(10)},
-        {QStringLiteral("lblEin"), ControlKind::Label, QStringLiteral("EIN"), {120, 480, 500, 255}},
-        {QStringLiteral("IOErEin"), ControlKind::Label, {}, {650, 480, 1500, 255}},
-        {QStringLiteral("lblTaxingState"), ControlKind::Label, QStringLiteral("Taxing State"), {2300, 480, 1000, 255}},
-        {QStringLiteral("IOTaxingState"), ControlKind::Label, {}, {3300, 480, 500, 255}},
-        {QStringLiteral("lblLoading"), ControlKind::Label, QStringLiteral("Loading..."), {120, 800, 1500, 255}},
-        {QStringLiteral("lblOpening"), ControlKind::Label, QStringLiteral("Opening ..."), {1700, 800, 2500, 255}},
-        {gov, ControlKind::Group, QStringLiteral("Prepare/Print Government Reports "), {4700, 30, 2300, 1330}},
-        {QStringLiteral("cmdFederalRpts"), ControlKind::Button, QStringLiteral("Federal"), {120, 240, 2060, 315}, gov},
-        {QStringLiteral("cmdStateRpts"), ControlKind::Button, QStringLiteral("State"), {120, 590, 2060, 315}, gov},
-        {QStringLiteral("cmdLocalRpts"), ControlKind::Button, QStringLiteral("Local"), {120, 940, 2060, 315}, gov},
-        {status, ControlKind::Group, QStringLiteral("Display/Print Status"), {7100, 30, 3400, 1330}},
-        {QStringLiteral("cmdPrAuditRpt"), ControlKind::Button, QStringLiteral("Payroll Audit Report"), {90, 240, 1560, 315}, status},
-        {QStringLiteral("cmdTLR"), ControlKind::Button, QStringLiteral("Tax Liability Report"), {1720, 240, 1560, 315}, status},
-        {QStringLiteral("cmdWTR"), ControlKind::Button, QStringLiteral("Withheld Tax Report"), {90, 590, 1560, 315}, status},
-        {QStringLiteral("cmdPrintEmployees"), ControlKind::Button, QStringLiteral("Employee List"), {1720, 590, 1560, 315}, status},
-        {QStringLiteral("cmdLocalTR"), ControlKind::Button, QStringLiteral("Local Tax Report"), {90, 940, 1560, 315}, status},
-        {QStringLiteral("EmployerTabs"), ControlKind::Tabs, {}, {60, 1420, 10440, 6040}},
-        {QStringLiteral("CmdQuit"), ControlKind::Button, QStringLiteral("Exit/Close"), {9000, 7520, 1500, 375}},
+        {QStringLiteral("IOErN1"), ControlKind::Label, {}, {120, 60, 3750, 300}, {}, ui::arialBold(10)},
+        {QStringLiteral("lblEin"), ControlKind::Label, QStringLiteral("EIN"), {120, 450, 500, 255}},
+        {QStringLiteral("IOErEin"), ControlKind::Label, {}, {650, 450, 1500, 255}},
+        {QStringLiteral("lblTaxingState"), ControlKind::Label, QStringLiteral("Taxing State"), {2300, 450, 1000, 255}},
+        {QStringLiteral("IOTaxingState"), ControlKind::Label, {}, {3300, 450, 500, 255}},
+        {QStringLiteral("CmdQuit"), ControlKind::Button, QStringLiteral("Exit/Close"), {120, 900, 1500, 375}},
+        {QStringLiteral("lblLoading"), ControlKind::Label, QStringLiteral("Loading..."), {1800, 960, 1000, 255}},
+        {QStringLiteral("lblOpening"), ControlKind::Label, QStringLiteral("Opening ..."), {2800, 960, 1100, 255}},
+        {gov, ControlKind::Group, QStringLiteral("Prepare/Print Government Reports "), {3950, 30, 2800, 1300}},
+        {QStringLiteral("cmdFederalRpts"), ControlKind::Button, QStringLiteral("Federal"), {120, 240, 2560, 315}, gov},
+        {QStringLiteral("cmdStateRpts"), ControlKind::Button, QStringLiteral("State"), {120, 575, 2560, 315}, gov},
+        {QStringLiteral("cmdLocalRpts"), ControlKind::Button, QStringLiteral("Local"), {120, 910, 2560, 315}, gov},
+        {status, ControlKind::Group, QStringLiteral("Display/Print Status"), {6800, 30, 3640, 1300}},
+        {QStringLiteral("cmdPrAuditRpt"), ControlKind::Button, QStringLiteral("Payroll Audit Report"), {90, 240, 1700, 315}, status},
+        {QStringLiteral("cmdTLR"), ControlKind::Button, QStringLiteral("Tax Liability Report"), {1850, 240, 1700, 315}, status},
+        {QStringLiteral("cmdWTR"), ControlKind::Button, QStringLiteral("Withheld Tax Report"), {90, 575, 1700, 315}, status},
+        {QStringLiteral("cmdPrintEmployees"), ControlKind::Button, QStringLiteral("Employee List"), {1850, 575, 1700, 315}, status},
+        {QStringLiteral("cmdLocalTR"), ControlKind::Button, QStringLiteral("Local Tax Report"), {90, 910, 1700, 315}, status},
+        // The client is 10500 x 7725 twips (the window less its frame).
+        {QStringLiteral("EmployerTabs"), ControlKind::Tabs, {}, {60, 1380, 10380, 6300}},
     });
     tabs_ = control<QTabWidget>(QStringLiteral("EmployerTabs"));
+    // Eight card titles side by side on the width of the window, without scrolling.
+    tabs_->setStyleSheet(cardTabStyle());
 
     for (Card c : {Card::General, Card::Federal, Card::State, Card::Local}) cards_[c] = std::make_unique<CardPage>(c, CardVariant::Maintenance, tabs_);
 
@@ -129,19 +132,19 @@ void EmployerWindow::buildWindow() {
     v->addWidget(hint);
     grid_ = new ui::Grid(page);
     grid_->setObjectName(QStringLiteral("sfEmployee"));
-    grid_->setColumns({{QStringLiteral("MARK"), 2, QString()},
-                       {QStringLiteral("LN"), 14, QStringLiteral("Last Name")},
-                       {QStringLiteral("FN"), 10, QStringLiteral("First")},
-                       {QStringLiteral("MN"), 8, QStringLiteral("Middle")},
-                       {QStringLiteral("SUF"), 5, QStringLiteral("Suffix")},
-                       {QStringLiteral("SSN"), 11, QStringLiteral("SSN")},
-                       {QStringLiteral("ADDR1"), 12, QStringLiteral("ADDR1")},
-                       {QStringLiteral("STR"), 14, QStringLiteral("Street")},
-                       {QStringLiteral("CITY"), 10, QStringLiteral("City")},
-                       {QStringLiteral("ST_STATE"), 4, QStringLiteral("State ")},
-                       {QStringLiteral("ZIP"), 6, QStringLiteral("Postal Code")},
-                       {QStringLiteral("ZIP4"), 4, QStringLiteral("+ 4")},
-                       {QStringLiteral("EENO"), 5, QString()}});
+    grid_->setColumns({{QStringLiteral("MARK"), 1, QString()},
+                       {QStringLiteral("LN"), 9, QStringLiteral("Last Name")},
+                       {QStringLiteral("FN"), 6, QStringLiteral("First")},
+                       {QStringLiteral("MN"), 5, QStringLiteral("Middle")},
+                       {QStringLiteral("SUF"), 4, QStringLiteral("Suffix")},
+                       {QStringLiteral("SSN"), 8, QStringLiteral("SSN")},
+                       {QStringLiteral("ADDR1"), 6, QStringLiteral("ADDR1")},
+                       {QStringLiteral("STR"), 7, QStringLiteral("Street")},
+                       {QStringLiteral("CITY"), 5, QStringLiteral("City")},
+                       {QStringLiteral("ST_STATE"), 3, QStringLiteral("State ")},
+                       {QStringLiteral("ZIP"), 5, QStringLiteral("Postal Code")},
+                       {QStringLiteral("ZIP4"), 3, QStringLiteral("+ 4")},
+                       {QStringLiteral("EENO"), 3, QString()}});
     v->addWidget(grid_, 1);
     noEmployees_ = new QLabel(QStringLiteral("No employees on file for this employer..."), page);
     noEmployees_->setObjectName(QStringLiteral("lblNoEmployees"));
@@ -213,41 +216,51 @@ void EmployerWindow::connectHandlers() {
 
     CardPage& g = *cards_[Card::General];
     // Leaving a field of the General card runs its check.
-    auto onLeave = [this](QWidget* w, std::function<void()> check) {
-        if (auto* e = qobject_cast<QLineEdit*>(w)) connect(e, &QLineEdit::editingFinished, this, [this, check] {
-                if (!loading_) check();
-            });
+    // A check that fails (returns false) brings the General card to front and
+    // puts the cursor back into its field; the field it leaves then is not
+    // checked on top of it.
+    auto onLeave = [this](QWidget* field, std::function<bool()> check) {
+        auto* e = qobject_cast<QLineEdit*>(field);
+        if (!e) e = field->findChild<QLineEdit*>();
+        if (!e) return;
+        connect(e, &QLineEdit::editingFinished, this, [this, e, field, check] {
+            if (loading_ || checkingField_) return;
+            checkingField_ = true;
+            if (!check()) {
+                e->selectAll();
+                field->setFocus();
+            }
+            checkingField_ = false;
+        });
     };
-    onLeave(g.valueControl(QStringLiteral("ST_STATE"))->findChild<QLineEdit*>(), [this] {
+    auto refuse = [this](Msg m) {
+        tabs_->setCurrentIndex(cardIndex(Card::General));
+        say(m, this);
+        return false;
+    };
+    onLeave(g.valueControl(QStringLiteral("ST_STATE")), [this, refuse] {
         const QString st = cards_[Card::General]->text(QStringLiteral("ST_STATE"));
-        if (!st.isEmpty() && !isStateCode(st)) {
-            tabs_->setCurrentIndex(cardIndex(Card::General));
-            say(Msg::StateCodeNotValid, this);
-        }
+        return st.isEmpty() || isStateCode(st) || refuse(Msg::StateCodeNotValid);
     });
-    onLeave(g.valueControl(QStringLiteral("STFILE_1"))->findChild<QLineEdit*>(), [this] {
-        const QString st = cards_[Card::General]->text(QStringLiteral("STFILE_1"));
-        if (!isStateCode(st)) {
-            tabs_->setCurrentIndex(cardIndex(Card::General));
-            say(Msg::TaxStateNotValid, this);
-        } else {
-            applyStateFields();
-        }
+    onLeave(g.valueControl(QStringLiteral("STFILE_1")), [this, refuse] {
+        if (!isStateCode(cards_[Card::General]->text(QStringLiteral("STFILE_1")))) return refuse(Msg::TaxStateNotValid);
+        applyStateFields();
+        return true;
     });
-    onLeave(g.valueControl(kTid), [this] {
+    onLeave(g.valueControl(kTid), [this, refuse] {
         switch (checkTaxId(cards_[Card::General]->text(kTid))) {
-        case TaxIdProblem::TooLong: tabs_->setCurrentIndex(0); say(Msg::TaxIdTooLongMaintenance, this); break;
-        case TaxIdProblem::Zero: tabs_->setCurrentIndex(0); say(Msg::TaxIdZero, this); break;
+        case TaxIdProblem::TooLong: return refuse(Msg::TaxIdTooLongMaintenance);
+        case TaxIdProblem::Zero: return refuse(Msg::TaxIdZero);
         case TaxIdProblem::None: break;
         }
+        return true;
     });
-    onLeave(g.valueControl(QStringLiteral("STR")), [this] {
+    onLeave(g.valueControl(QStringLiteral("STR")), [this, refuse] {
         CardPage& g = *cards_[Card::General];
-        if (g.text(QStringLiteral("STR")).trimmed().isEmpty()) {
-            tabs_->setCurrentIndex(0);
-            say(Msg::StreetBlank, this);
-            g.setText(QStringLiteral("STR"), g.snapshot().value(QStringLiteral("STR")));
-        }
+        if (!g.text(QStringLiteral("STR")).trimmed().isEmpty()) return true;
+        refuse(Msg::StreetBlank);
+        g.setText(QStringLiteral("STR"), g.snapshot().value(QStringLiteral("STR")));
+        return false;
     });
     if (auto* idt = qobject_cast<ui::YesNoPair*>(g.valueControl(kIdt))) {
         connect(idt, &ui::YesNoPair::toggled, this, [this](bool ein) {
@@ -352,8 +365,12 @@ void EmployerWindow::load() {
 bool EmployerWindow::loadEmployer(int rno) {
     ui::BusyPointer busy;
     loading_ = true;
-    control<QLabel>(QStringLiteral("lblLoading"))->show();
-    control<QLabel>(QStringLiteral("lblOpening"))->show();
+    // Both labels show while the employer is read; paint them now, since
+    // nothing else is drawn until loading is over.
+    for (const QString& name : {QStringLiteral("lblLoading"), QStringLiteral("lblOpening")}) {
+        control<QLabel>(name)->show();
+        if (isVisible()) control<QLabel>(name)->repaint();
+    }
     tabs_->setCurrentIndex(cardIndex(Card::Employees));
     std::optional<data::Row> row;
     try {
@@ -589,7 +606,7 @@ bool EmployerWindow::saveCard(Card card) {
     case Card::EmployeeSettings: runRateReset(); break;
     default: break;
     }
-    if (card != Card::EmployeeSettings) say(Msg::UpdateCompleted, this);
+    say(Msg::UpdateCompleted, this);
     return true;
 }
 
@@ -673,7 +690,8 @@ void EmployerWindow::taxIdResetClicked(bool checked) {
             g.takeSnapshot();
             fillHeader();
             values_->taxIdChange = QStringLiteral("Y");
-            say(r.outcome == GlobalChange::Outcome::Done ? Msg::UpdateCompleted : Msg::TaxIdNoEmployees, this);
+            say(Msg::UpdateCompleted, this);  // the General card is saved either way
+            if (r.outcome == GlobalChange::Outcome::NoEmployees) say(Msg::TaxIdNoEmployees, this);
             break;
         }
     }
@@ -697,10 +715,7 @@ void EmployerWindow::runRateReset() {
             ticked.push_back(box);
         }
     }
-    if (groups.empty()) {
-        say(Msg::UpdateCompleted, this);
-        return;
-    }
+    if (groups.empty()) return;
     if (say(rateGlobalQuestion(rateGroupList(groups)), this) != ui::MsgResult::Yes) {
         say(Msg::RateGlobalCancelled, this);
         return;

@@ -91,6 +91,7 @@ private:
     bool taxIdGlobalChange_ = false;  // a confirmed tax ID global change is running
     bool streetWarningShown_ = false;
     bool loading_ = false;
+    bool checkingField_ = false;  // a field check is showing its message
     QString employeeOrder_ = QStringLiteral("A");
     EmployeeList employees_;
 

@@ -5,10 +5,14 @@
 #include "windows/employers/employer.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <functional>
 
 namespace ovaft::employers {
 
@@ -16,9 +20,10 @@ using ui::ControlKind;
 
 EmployerAddWindow::EmployerAddWindow(QWidget* parent) : ui::Window(QStringLiteral("EMPLOYERADD"), parent) {
     setObjectName(QStringLiteral("EmployerAddDetails"));
+    setWindowTitle(QStringLiteral("Add Employer "));
     setTwipsSize(10620, 8200);
     const QString idType = QStringLiteral("fraTaxIdType");
-    const QString kind = QStringLiteral("fraEmployerType");
+    // The client is 10500 x 7725 twips (the window less its frame).
     build({
         {QStringLiteral("lblInstructions"), ControlKind::Label,
          QStringLiteral("Enter Employer information.  The name and address fields will appear on printed forms (941, "
@@ -27,29 +32,37 @@ EmployerAddWindow::EmployerAddWindow(QWidget* parent) : ui::Window(QStringLitera
                         "information on all of the information cards, click the APPLY button and the Employer will be "
                         "added to the file. Click the Close button to return to the prior display without adding a new "
                         "employer. "),
-         {120, 60, 10300, 700}},
-        {QStringLiteral("lblFederalTaxId"), ControlKind::Label, QStringLiteral("Federal Tax Id"), {120, 870, 1300, 255}},
-        {QStringLiteral("ioT0EIN"), ControlKind::Edit, {}, {1450, 840, 1500, 315}, {}, {}, ui::Align::Left, true, true, {},
+         {120, 45, 10260, 1020}},
+        {QStringLiteral("lblFederalTaxId"), ControlKind::Label, QStringLiteral("Federal Tax Id"), {120, 1290, 1300, 255}},
+        {QStringLiteral("ioT0EIN"), ControlKind::Edit, {}, {1450, 1260, 1500, 315}, {}, {}, ui::Align::Left, true, true, {},
          ui::DisplayMask::ein()},
-        {idType, ControlKind::Group, QStringLiteral("Type of Tax Id"), {3200, 760, 2400, 500}},
-        {QStringLiteral("optEIN"), ControlKind::Option, QStringLiteral("EIN"), {150, 200, 900, 255}, idType},
-        {QStringLiteral("optSSN"), ControlKind::Option, QStringLiteral("SSN"), {1200, 200, 900, 255}, idType},
-        {kind, ControlKind::Group, QStringLiteral("Type of Employer"), {5800, 760, 4700, 500}},
-        {QStringLiteral("optRegular"), ControlKind::Option, QStringLiteral("Regular [941]"), {120, 200, 1500, 255}, kind},
-        {QStringLiteral("optAgricultural"), ControlKind::Option, QStringLiteral("Agricultural [943]"), {1650, 200, 1600, 255}, kind},
-        {QStringLiteral("optHousehold"), ControlKind::Option, QStringLiteral("Household [1040-H]"), {3250, 200, 1400, 255}, kind},
-        {QStringLiteral("EmployerTabs"), ControlKind::Tabs, {}, {60, 1330, 10440, 6150}},
-        {QStringLiteral("cmdErUpdate"), ControlKind::Button, QStringLiteral("Apply/Save"), {7300, 7560, 1500, 375}},
-        {QStringLiteral("cmdCancel"), ControlKind::Button, QStringLiteral("Exit/Close"), {9000, 7560, 1500, 375}},
+        {idType, ControlKind::Group, QStringLiteral("Type of Tax Id"), {3150, 1080, 2300, 600}},
+        {QStringLiteral("optEIN"), ControlKind::Option, QStringLiteral("EIN"), {150, 270, 900, 270}, idType},
+        {QStringLiteral("optSSN"), ControlKind::Option, QStringLiteral("SSN"), {1200, 270, 900, 270}, idType},
+        {QStringLiteral("cmdErUpdate"), ControlKind::Button, QStringLiteral("Apply/Save"), {7260, 1230, 1500, 375}},
+        {QStringLiteral("cmdCancel"), ControlKind::Button, QStringLiteral("Exit/Close"), {8880, 1230, 1500, 375}},
+        {QStringLiteral("EmployerTabs"), ControlKind::Tabs, {}, {60, 1740, 10380, 5940}},
     });
     tabs_ = control<QTabWidget>(QStringLiteral("EmployerTabs"));
+    tabs_->setStyleSheet(cardTabStyle());
     order_ = {Card::General, Card::Federal, Card::State, Card::Local, Card::EmployeeSettings, Card::Contact, Card::Foreign};
     for (Card c : order_) {
         cards_[c] = std::make_unique<CardPage>(c, CardVariant::NewEmployer, tabs_);
         const Card from = c;
         connect(cards_[c]->nextButton(), &QPushButton::clicked, this, [this, from] { nextTab(from); });
     }
-    // The General card's frame for the taxing state carries the W-2 box name here.
+    // The kind of employer is chosen on the General card, under the W-2 box 16 frame.
+    auto* kinds = new QGroupBox(QStringLiteral("Type of Employer"));
+    kinds->setObjectName(QStringLiteral("fraEmployerType"));
+    auto* kindsLayout = new QVBoxLayout(kinds);
+    for (auto [name, text] : {std::pair{"optRegular", "Regular [941]"}, std::pair{"optAgricultural", "Agricultural [943]"},
+                              std::pair{"optHousehold", "Household [1040-H]"}}) {
+        auto* option = new QRadioButton(QString::fromLatin1(text), kinds);
+        option->setObjectName(QString::fromLatin1(name));
+        kindsLayout->addWidget(option);
+        controls().add(option->objectName(), option);
+    }
+    cards_[Card::General]->addBelow(QStringLiteral("Employee's W2 Box 16 [A]"), kinds);
     connect(control<QPushButton>(QStringLiteral("cmdErUpdate")), &QPushButton::clicked, this, [this] { apply(); });
     connect(control<QPushButton>(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, [this] { closeWindow(); });
     connect(control<QRadioButton>(QStringLiteral("optSSN")), &QRadioButton::toggled, this, [this](bool ssn) {
@@ -66,6 +79,7 @@ EmployerAddWindow::EmployerAddWindow(QWidget* parent) : ui::Window(QStringLitera
                     [this, key](const QString& t) { cards_[Card::EmployeeSettings]->setText(key, t); });
         }
     }
+    connectFieldChecks();
     auto* fedSic = qobject_cast<QLineEdit*>(cards_[Card::Federal]->valueControl(QStringLiteral("SIC_CODE")));
     auto* localSic = qobject_cast<QLineEdit*>(cards_[Card::Local]->valueControl(QStringLiteral("SIC_CODE")));
     if (fedSic && localSic) {
@@ -75,6 +89,76 @@ EmployerAddWindow::EmployerAddWindow(QWidget* parent) : ui::Window(QStringLitera
 }
 
 EmployerAddWindow::~EmployerAddWindow() = default;
+
+void EmployerAddWindow::refuse(Msg problem, QWidget* w) {
+    tabs_->setCurrentIndex(0);
+    say(problem, this);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+    if (w) w->setFocus();
+}
+
+void EmployerAddWindow::connectFieldChecks() {
+    CardPage& g = *cards_[Card::General];
+    auto* tid = control<ui::MaskedEdit>(QStringLiteral("ioT0EIN"));
+    auto taxIdCheck = [this, tid] {
+        switch (checkTaxId(tid->value())) {
+        case TaxIdProblem::TooLong: refuse(Msg::AddTaxIdTooLong, tid); return false;
+        case TaxIdProblem::Zero: refuse(Msg::TaxIdZero, tid); return false;
+        case TaxIdProblem::None: return true;
+        }
+        return true;
+    };
+    // Each check runs when its field is left; a check that puts the cursor
+    // back does not set off the check of the field it leaves.
+    auto onLeave = [this](QLineEdit* e, std::function<void(QLineEdit*)> check) {
+        if (!e) return;
+        connect(e, &QLineEdit::editingFinished, this, [this, e, check] {
+            if (checking_) return;
+            checking_ = true;
+            check(e);
+            checking_ = false;
+        });
+    };
+    auto* name = qobject_cast<QLineEdit*>(g.valueControl(QStringLiteral("N1")));
+    onLeave(name, [this, taxIdCheck](QLineEdit* e) {
+        if (!checksActive_) {
+            checksActive_ = true;
+            taxIdCheck();
+            return;
+        }
+        if (e->text().trimmed().isEmpty()) refuse(Msg::NameBlank, e);
+    });
+    onLeave(tid, [this, taxIdCheck](QLineEdit*) {
+        if (checksActive_) taxIdCheck();
+    });
+    onLeave(qobject_cast<QLineEdit*>(g.valueControl(QStringLiteral("STR"))), [this](QLineEdit* e) {
+        checksActive_ = true;
+        if (e->text().trimmed().isEmpty()) refuse(Msg::StreetBlank, e);
+    });
+    onLeave(qobject_cast<QLineEdit*>(g.valueControl(QStringLiteral("ZIP"))), [this](QLineEdit* e) {
+        if (!zipValid(e->text())) refuse(Msg::ZipNotFiveDigits, e);
+    });
+    onLeave(qobject_cast<QLineEdit*>(g.valueControl(QStringLiteral("ZIP4"))), [this](QLineEdit* e) {
+        if (!zip4Valid(e->text())) refuse(Msg::Zip4NotFourDigits, e);
+    });
+    auto stateList = [&](const QString& key, Msg problem, bool taxing) {
+        auto* combo = qobject_cast<QComboBox*>(g.valueControl(key));
+        if (!combo) return;
+        onLeave(combo->lineEdit(), [this, combo, problem, taxing](QLineEdit*) {
+            QString code = combo->currentText().trimmed().toUpper();
+            if (code.isEmpty() && combo->currentIndex() >= 0) code = combo->itemText(combo->currentIndex());
+            if (code.isEmpty() && !taxing) return;  // the address may be foreign
+            if (!isStateCode(code)) {
+                refuse(problem, combo);
+                return;
+            }
+            combo->setEditText(code);
+            if (taxing) applyStateFields();
+        });
+    };
+    stateList(QStringLiteral("ST_STATE"), Msg::StateCodeNotValid, false);
+    stateList(QStringLiteral("STFILE_1"), Msg::TaxStateNotValid, true);
+}
 
 void EmployerAddWindow::load() {
     setCaptionFromTitle();
@@ -123,9 +207,11 @@ NewEmployerForm EmployerAddWindow::form() const {
 
 void EmployerAddWindow::nextTab(Card from) {
     if (from == Card::General) {
-        switch (checkTaxId(control<ui::MaskedEdit>(QStringLiteral("ioT0EIN"))->value())) {
-        case TaxIdProblem::TooLong: say(Msg::AddTaxIdTooLong, this); return;
-        case TaxIdProblem::Zero: say(Msg::TaxIdZero, this); return;
+        checksActive_ = true;
+        auto* tid = control<ui::MaskedEdit>(QStringLiteral("ioT0EIN"));
+        switch (checkTaxId(tid->value())) {
+        case TaxIdProblem::TooLong: refuse(Msg::AddTaxIdTooLong, tid); return;
+        case TaxIdProblem::Zero: refuse(Msg::TaxIdZero, tid); return;
         case TaxIdProblem::None: break;
         }
     }
@@ -138,6 +224,7 @@ void EmployerAddWindow::nextTab(Card from) {
 }
 
 void EmployerAddWindow::apply() {
+    checksActive_ = true;
     const NewEmployerForm f = form();
     ui::BusyPointer busy;
     try {

@@ -26,6 +26,14 @@ private:
     void apply();
     void nextTab(Card from);
     void applyStateFields();
+    void connectFieldChecks();
+    // Shows `problem` for the field `w`, then puts the cursor back into it.
+    void refuse(Msg problem, QWidget* w);
+
+    // The name, tax ID and street checks wait until the user first leaves the
+    // name or street field, goes on from the General card, or applies.
+    bool checksActive_ = false;
+    bool checking_ = false;
 
     QTabWidget* tabs_ = nullptr;
     std::vector<Card> order_;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 
 namespace ovaft::employers {
 
@@ -20,30 +21,32 @@ QString pairName(const StateSwitch& s) { return QStringLiteral("opt") + s.column
 
 StateConfigWindow::StateConfigWindow(QWidget* parent) : ui::Window(QStringLiteral("STATECONFIG"), parent) {
     setObjectName(QStringLiteral("stateconfig"));
+    setWindowTitle(QStringLiteral("State settings regarding deferred compensation"));
     setTwipsSize(9270, 7305);
+    // The client is 9150 x 6840 twips (the window less its frame).
     const QString frame = QStringLiteral("fraSettings");
     std::vector<ui::ControlSpec> table = {
         {QStringLiteral("lblIntro"), ControlKind::Label,
          QStringLiteral("The tax settings regarding deferred compensation need to be verified for each state for "
                         "which you expect to prepare filings."),
-         {240, 120, 8700, 480}},
+         {240, 90, 8700, 420}},
         {QStringLiteral("lblChoose"), ControlKind::Label, QStringLiteral("Enter the State Id and press 'review'"),
-         {240, 690, 3000, 255}},
-        {QStringLiteral("comboTaxst"), ControlKind::Combo, {}, {3300, 650, 900, 315}},
-        {QStringLiteral("cmdReview"), ControlKind::Button, QStringLiteral("Review"), {4400, 630, 1200, 360}},
-        {frame, ControlKind::Group, QStringLiteral("Taxation settings for Deferred Compensation "), {120, 1100, 9000, 5500}},
+         {240, 600, 3000, 255}},
+        {QStringLiteral("comboTaxst"), ControlKind::Combo, {}, {3300, 560, 900, 315}},
+        {QStringLiteral("cmdReview"), ControlKind::Button, QStringLiteral("Review"), {4400, 540, 1200, 360}},
+        {frame, ControlKind::Group, QStringLiteral("Taxation settings for Deferred Compensation "), {120, 1000, 8900, 5330}},
         {QStringLiteral("lblDeferred"), ControlKind::Label,
          QStringLiteral("Choose from the column on the left whether non-taxable compensation you enter for a pay period "
                         "is to be automatically added into the Taxable Wage Amount for each of the tax categories listed."),
-         {120, 240, 4200, 1000}, frame},
+         {120, 300, 4150, 900}, frame},
         {QStringLiteral("lblReport"), ControlKind::Label,
          QStringLiteral("The options shown below control which columns print on the generic state report (form 9413, "
                         "9414, and/or 9416) for this state, and control the format of the Name field on the report. "
                         "Although you can modify these options, only do so if you have verified that the new choices "
                         "are in accordance with state requirements."),
-         {4500, 240, 4400, 1400}, frame},
-        {QStringLiteral("cmdUpdate"), ControlKind::Button, QStringLiteral("Save"), {7400, 4950, 1400, 375}, frame},
-        {QStringLiteral("cmdCancel"), ControlKind::Button, QStringLiteral("Exit/Close"), {7600, 6750, 1400, 375}},
+         {4500, 300, 4300, 1380}, frame},
+        {QStringLiteral("cmdUpdate"), ControlKind::Button, QStringLiteral("Save"), {7300, 4780, 1400, 375}, frame},
+        {QStringLiteral("cmdCancel"), ControlKind::Button, QStringLiteral("Exit/Close"), {7620, 6400, 1400, 375}},
     };
     table[2].items = stateCodeList();
     table[2].editable = true;
@@ -51,14 +54,19 @@ StateConfigWindow::StateConfigWindow(QWidget* parent) : ui::Window(QStringLitera
     for (const StateSwitch& s : stateSwitches()) {
         const bool dc = s.deferredCompensation;
         const int x = dc ? 120 : 4500;
-        const int y = dc ? 1300 + 460 * left++ : 1700 + 540 * right++;
-        table.push_back({QStringLiteral("fra") + s.column, ControlKind::Group, s.caption, {x, y, 3300, dc ? 440 : 500}, frame});
+        const int y = dc ? 1260 + 500 * left++ : 1700 + 500 * right++;
+        table.push_back({QStringLiteral("fra") + s.column, ControlKind::Group, s.caption, {x, y, 3600, 480}, frame});
     }
     build(table);
+    // Small frames with the caption on their border, so sixteen lines fit the window.
+    setStyleSheet(QStringLiteral("QGroupBox#fraSettings QGroupBox { border: 1px solid palette(mid); border-radius: 2px; "
+                                 "margin-top: 7px; } QGroupBox#fraSettings QGroupBox::title { subcontrol-origin: margin; "
+                                 "left: 8px; padding: 0 3px; }"));
     for (const StateSwitch& s : stateSwitches()) {
         auto* box = control<QGroupBox>(QStringLiteral("fra") + s.column);
         auto* pair = new ui::YesNoPair(pairName(s), box);
-        pair->move(1200, 14);
+        pair->setGeometry(QRect(QPoint(ui::twipsToPixels(1950), ui::twipsToPixels(140)),
+                                QSize(ui::twipsToPixels(1600), ui::twipsToPixels(330))));
         controls().add(pair->objectName(), pair);
         controls().add(pair->yesButton()->objectName(), pair->yesButton());
         controls().add(pair->noButton()->objectName(), pair->noButton());
@@ -66,6 +74,9 @@ StateConfigWindow::StateConfigWindow(QWidget* parent) : ui::Window(QStringLitera
     connect(control<QPushButton>(QStringLiteral("cmdReview")), &QPushButton::clicked, this, [this] { review(); });
     connect(control<QPushButton>(QStringLiteral("cmdUpdate")), &QPushButton::clicked, this, [this] { save(); });
     connect(control<QPushButton>(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, [this] { closeWindow(); });
+    // Esc is the Exit/Close button's key.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            [this] { control<QPushButton>(QStringLiteral("cmdCancel"))->click(); });
     auto* combo = control<QComboBox>(QStringLiteral("comboTaxst"));
     connect(combo, &QComboBox::activated, this, [this](int) { chosenState(); });
 }

@@ -10,6 +10,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace ovaft::employers {
@@ -301,6 +306,220 @@ TEST_F(WindowFixture, NewEmployerChecksAndAdds) {
     EXPECT_EQ(employerRow(1).text("N1").trimmed(), "New Co");
 }
 
+TEST_F(WindowFixture, RateResetWritesTheTickedGroupsIntoEveryEmployee) {
+    ScriptedMessages boxes;
+    auto w = open(1);
+    const QString tickQuestion = messageText(Msg::RateResetTickQuestion).text;
+    const QString tickCaption = "Employer maintenance - reset employee tax rates";
+    const QString rateCaption = "Employer maintenance - reset tax rates for all employees";
+    card(w.get(), 7);
+    auto* inner = controlAs<QTabWidget>(w.get(), "EmployeeDefaultTabs");
+    inner->setCurrentIndex(1);
+    // Refusing at the tick leaves the box off.
+    boxes->expect(tickQuestion, tickCaption, Question | YesNo, MsgResult::No);
+    click(w.get(), "cbResetSUI");
+    EXPECT_FALSE(isChecked(w.get(), "cbResetSUI"));
+    boxes->expect(tickQuestion, tickCaption, Question | YesNo, MsgResult::Yes);
+    click(w.get(), "cbResetSUI");
+    EXPECT_TRUE(isChecked(w.get(), "cbResetSUI"));
+
+    w->cardPage(Card::State).setText("ER_SUI_FLG", "Y");
+    w->cardPage(Card::EmployeeSettings).setText("EE_SUI_FLG", "Y");
+    setText(w.get(), "ioT7EE_SUI_PCT", "0.012345");
+    setText(w.get(), "ioT7EE_SUI_UPL", "7000.00");
+    boxes->expect(
+        "Because the 'reset all employee records?' button is checked, the rates shown on the Unemployment Ins. tab(s) "
+        "will be applied to all employee records that exist for this employer. This is a global change to all "
+        "employees for this employer. Any pay records that exist for these employees are NOT updated/recalculated to "
+        "reflect these new rates. If you do not have a current backup of your files, cancel this process and backup "
+        "your files now, before continuing with this update. Are you certain you want these new values propagated "
+        "into the records of all existing employees now? ",
+        rateCaption, ui::MsgStyle::Stop | YesNo, MsgResult::Yes);
+    boxes->expect("Global change will occur now. Press 'okay' to begin.", rateCaption, 0);
+    boxes->expect("Global change is complete", "", 0);
+    boxes->expect("Update completed", "Employer Maintenance", Information);
+    click(w.get(), "cmdT7Apply");
+    {
+        auto d = db();
+        for (int eeno : {10, 11}) {
+            auto ee = d.selectOne(QStringLiteral("SELECT * FROM EE WHERE EENO = %1").arg(eeno), {}, "EE");
+            ASSERT_TRUE(ee.has_value());
+            EXPECT_EQ(ee->text("SUI_FLG"), "Y");
+            EXPECT_EQ(ee->text("SUI_WHFLG"), "Y");
+            EXPECT_EQ(ee->rate("SUI_PCT"), *Rate::parse("0.012345"));
+            EXPECT_EQ(ee->money("SUI_UPL"), *Money::parse("7000"));
+            EXPECT_NE(ee->text("SIT_FLG"), "Y");  // groups not ticked are left alone
+        }
+    }
+    EXPECT_EQ(employerRow(1).rate("EE_SUI_PCT"), *Rate::parse("0.012345"));
+    EXPECT_FALSE(isChecked(w.get(), "cbResetSUI"));
+
+    // Only local 2 ticked: named "Local Tax 2"; No stops the change, the card stays saved.
+    inner->setCurrentIndex(2);
+    boxes->answer(MsgResult::Yes);
+    click(w.get(), "cbResetLO2");
+    setText(w.get(), "ioT7EE_LO2_PCT", "0.010000");
+    boxes->answer(MsgResult::No);
+    boxes->expect("Global change is cancelled.", rateCaption, 0);
+    boxes->expect("Update completed", "Employer Maintenance", Information);
+    click(w.get(), "cmdT7Apply");
+    EXPECT_TRUE(boxes.boxes()[boxes.boxes().size() - 3].text.contains(
+        "the rates shown on the Local Tax 2 tab(s) will be applied"));
+    EXPECT_EQ(employerRow(1).rate("EE_LO2_PCT"), *Rate::parse("0.01"));
+    auto d = db();
+    EXPECT_EQ(d.scalar("SELECT count(*) FROM EE WHERE LO2_PCT <> 0").toInt(), 0);
+}
+
+TEST_F(WindowFixture, LongStreetsAreMarkedAndWarnedOnce) {
+    addEmployee(12, 1, "Carter", "R", "222334444", "1234567890123456789012");   // 22: fits
+    addEmployee(13, 1, "Dean", "R", "333445555", "12345678901234567890123");    // 23
+    addEmployee(14, 1, "Evans", "R", "444556666", "123 Very Long Street Name Apt 4");
+    ScriptedMessages boxes;
+    boxes->expect(" If this account is exported to O&V W2, the Street field will be truncated for  2 employees. The "
+                  "Street field should not contain more than 22 characters. Employees with more than 22 characters in "
+                  "the Street field are marked with an 'X' in the first column. ",
+                  "Employee Maintenance is required", Warning);
+    auto w = open(1);
+    auto* grid = controlAs<ui::Grid>(w.get(), "sfEmployee");
+    ASSERT_EQ(grid->rows(), 5);
+    QStringList marks;
+    for (int r = 0; r < grid->rows(); ++r) marks << grid->field(r, "LN").trimmed() + "=" + grid->field(r, "MARK");
+    EXPECT_EQ(marks, QStringList({"Able=", "Baker=", "Carter=", "Dean=X", "Evans=X"}));
+    EXPECT_TRUE(isVisible(w.get(), "lblStreetLegend"));
+    // Reloading the list (another order, the Employees card again) does not warn again.
+    click(w.get(), "SortSSN");
+    card(w.get(), 7);
+    click(w.get(), "cmdT7Next");
+    EXPECT_EQ(grid->rows(), 5);
+}
+
+TEST_F(WindowFixture, StateCardShowsTheFieldsOfTheTaxingState) {
+    addEmployer(3, "Jersey", "333333333", "NJ");
+    addEmployer(4, "Empire", "444444444", "NY", "R", [](data::RowValues& r) { r.set("NJREGISTRATION", "NY-WH-1"); });
+    ScriptedMessages boxes;
+    auto shows = [](QWidget* w) {
+        card(w, 2);
+        QStringList on;
+        for (const char* c : {"ioT2STUIC_ID", "ioT2NJREGISTRATION", "ioT2NJWKLYBASE", "ioT2NYWHID"})
+            if (isVisible(w, c)) on << QString::fromLatin1(c).mid(4);
+        return on;
+    };
+    auto w = open(3);
+    EXPECT_EQ(shows(w.get()), QStringList({"NJREGISTRATION", "NJWKLYBASE"}));
+    w->close();
+    w = open(4);
+    EXPECT_EQ(shows(w.get()), QStringList({"STUIC_ID", "NYWHID"}));
+    EXPECT_EQ(text(w.get(), "ioT2NYWHID"), "NY-WH-1");
+    setText(w.get(), "ioT2NYWHID", "NY-WH-2");
+    boxes->expect("Update completed", "Employer Maintenance", Information);
+    click(w.get(), "cmdT2Apply");
+    EXPECT_EQ(employerRow(4).text("NJREGISTRATION").trimmed(), "NY-WH-2");
+    // Another taxing state typed on the General card switches the State card.
+    card(w.get(), 0);
+    setText(w.get(), "ioT0STFILE_1", "NJ");
+    EXPECT_EQ(shows(w.get()), QStringList({"NJREGISTRATION", "NJWKLYBASE"}));
+    setText(w.get(), "ioT0STFILE_1", "OH");
+    EXPECT_EQ(shows(w.get()), QStringList({"STUIC_ID"}));
+    // The printer choice is left to the preview: the menu item does nothing.
+    click(w.get(), "SetPrint");
+    EXPECT_TRUE(documents.empty());
+
+    // The new-employer window follows the taxing state chosen in its list.
+    EmployerAddWindow a;
+    a.load();
+    a.show();
+    EXPECT_EQ(shows(&a), QStringList({"STUIC_ID"}));
+    card(&a, 0);
+    setText(&a, "ioT0STFILE_1", "NY");
+    EXPECT_EQ(shows(&a), QStringList({"STUIC_ID", "NYWHID"}));
+}
+
+TEST_F(WindowFixture, NewEmployerChecksFieldsWhenLeftOnceActive) {
+    ScriptedMessages boxes;
+    EmployerAddWindow w;
+    w.load();
+    w.show();
+    // While nothing has been left yet, a zero tax ID passes unremarked.
+    setText(&w, "ioT0EIN", "000000000");
+    // Leaving the name the first time checks the tax ID instead of the name.
+    boxes->expect("Tax Id cannot be zero", "Employer Maintenance", Information);
+    setText(&w, "ioT0N1", "");
+    setText(&w, "ioT0EIN", "123456789");
+    boxes->expect("Name must not be blank", "Employer Maintenance", Warning);
+    setText(&w, "ioT0N1", "");
+    boxes->expect("Street must not be blank - this field is required for W2s ", "Employer Maintenance", Warning);
+    setText(&w, "ioT0STR", " ");
+    boxes->expect("ZIP must contain five digits", "Employer Maintenance", Warning);
+    setText(&w, "ioT0ZIP", "1234 ");
+    setText(&w, "ioT0ZIP", "");  // blank is accepted
+    boxes->expect("ZIP4 must contain four digits", "Employer Maintenance", Warning);
+    setText(&w, "ioT0ZIP4", "12a4");
+    boxes->expect("State code not valid", "Employer Maintenance", Warning);
+    setText(&w, "ioT0ST_STATE", "XX");
+    boxes->expect("Code entered for Tax State not valid", "Employer Maintenance", Warning);
+    setText(&w, "ioT0STFILE_1", "QQ");
+    // The kind of employer sits on the General card, Regular by default.
+    card(&w, 0);
+    EXPECT_TRUE(isVisible(&w, "optRegular"));
+    EXPECT_TRUE(isChecked(&w, "optRegular"));
+    EXPECT_EQ(text(&w, "Employee's W2 Box 16 [A]"), "Employee's W2 Box 16 [A]");
+    EXPECT_EQ(text(&w, "lbl_ioT0STIDNO"), "State Employer ID no.");
+    auto d = db();
+    EXPECT_EQ(d.scalar("SELECT count(*) FROM ER").toInt(), 2);
+}
+
+// Every control of every card lies inside its window and every frame is wide
+// enough for its caption (no button cut off at the bottom, no caption cut).
+TEST_F(WindowFixture, EveryControlFitsItsWindow) {
+    ScriptedMessages boxes;
+    auto check = [](QWidget* win, const QString& where) {
+        for (int k = 0; k < 5; ++k) QApplication::processEvents();
+        const QRect inside = win->rect();
+        for (QWidget* c : win->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(win) || c->objectName().isEmpty()) continue;
+            if (!qobject_cast<QAbstractButton*>(c) && !qobject_cast<QGroupBox*>(c) && !qobject_cast<QLineEdit*>(c) &&
+                !qobject_cast<QLabel*>(c))
+                continue;
+            const QRect r(c->mapTo(win, QPoint(0, 0)), c->size());
+            EXPECT_TRUE(inside.contains(r)) << where.toStdString() << ": " << c->objectName().toStdString();
+            if (auto* g = qobject_cast<QGroupBox*>(c))
+                EXPECT_GE(g->width(), g->fontMetrics().horizontalAdvance(g->title()) + 8)
+                    << where.toStdString() << ": caption of " << g->objectName().toStdString();
+            if (auto* b = qobject_cast<QPushButton*>(c))
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 8)
+                    << where.toStdString() << ": " << b->objectName().toStdString();
+        }
+    };
+    auto w = open(1);
+    auto* tabs = controlAs<QTabWidget>(w.get(), "EmployerTabs");
+    EXPECT_FALSE(tabs->tabBar()->sizeHint().width() > tabs->width()) << "card titles need scrolling";
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        check(w.get(), QStringLiteral("EMPLOYER card %1").arg(i));
+    }
+    tabs->setCurrentIndex(7);
+    for (int i = 0; i < 3; ++i) {
+        controlAs<QTabWidget>(w.get(), "EmployeeDefaultTabs")->setCurrentIndex(i);
+        check(w.get(), QStringLiteral("EMPLOYER defaults page %1").arg(i));
+    }
+    EmployerAddWindow a;
+    a.load();
+    a.show();
+    auto* addTabs = controlAs<QTabWidget>(&a, "EmployerTabs");
+    for (int i = 0; i < addTabs->count(); ++i) {
+        addTabs->setCurrentIndex(i);
+        check(&a, QStringLiteral("EMPLOYERADD card %1").arg(i));
+    }
+    auto* instructions = controlAs<QLabel>(&a, "lblInstructions");
+    EXPECT_GE(instructions->height(), instructions->heightForWidth(instructions->width()));
+    StateConfigWindow s;
+    s.load();
+    s.show();
+    setText(&s, "comboTaxst", "TX");
+    click(&s, "cmdReview");
+    check(&s, QStringLiteral("STATECONFIG"));
+}
+
 // Pictures of every card for a look at the layout; runs only when asked
 // (OVAFT_SHOT_DIR set). The test main runs on the offscreen platform, so the
 // windows draw themselves into the pictures.
@@ -312,10 +531,18 @@ TEST_F(WindowFixture, CardScreenshots) {
     for (int i = 0; i < 20; ++i) boxes->answer(MsgResult::Ok);
     auto w = open(1);
     w->move(0, 0);
+    auto shoot = [&](QWidget* win, const QString& name) {
+        for (int k = 0; k < 10; ++k) QApplication::processEvents();
+        win->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    };
     for (int i = 0; i < 8; ++i) {
         card(w.get(), i);
-        for (int k = 0; k < 10; ++k) QApplication::processEvents();
-        w->grab().save(QDir(dir).filePath(QStringLiteral("employer-card%1.png").arg(i)));
+        shoot(w.get(), QStringLiteral("employer-card%1").arg(i));
+    }
+    card(w.get(), 7);
+    for (int i = 0; i < 3; ++i) {
+        controlAs<QTabWidget>(w.get(), "EmployeeDefaultTabs")->setCurrentIndex(i);
+        shoot(w.get(), QStringLiteral("employer-card7-%1").arg(i));
     }
     w->close();
     StateConfigWindow s;
@@ -331,8 +558,15 @@ TEST_F(WindowFixture, CardScreenshots) {
     a.load();
     a.show();
     a.move(0, 0);
-    for (int k = 0; k < 10; ++k) QApplication::processEvents();
-    a.grab().save(QDir(dir).filePath("employeradd.png"));
+    for (int i = 0; i < 7; ++i) {
+        card(&a, i);
+        shoot(&a, QStringLiteral("employeradd-card%1").arg(i));
+    }
+    card(&a, 4);
+    for (int i = 0; i < 3; ++i) {
+        controlAs<QTabWidget>(&a, "EmployeeDefaultTabs")->setCurrentIndex(i);
+        shoot(&a, QStringLiteral("employeradd-card4-%1").arg(i));
+    }
 }
 
 }  // namespace
