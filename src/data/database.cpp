@@ -8,10 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <unordered_map>
 
 namespace ovaft::data {
 
@@ -53,8 +59,33 @@ static const Column* columnOf(const Table* t, const QString& name) { return t ? 
 
 const Column* Row::column(const QString& name) const { return columnOf(table_, name); }
 
+// Where each column of a statement's result was when the statement first
+// ran: a guess for the rows of later runs, checked on every use, since a
+// change of the tables may move the columns of the same statement text.
+struct ResultColumns {
+    explicit ResultColumns(const QSqlRecord& record) : count(record.count()) {
+        positions.reserve(static_cast<size_t>(count));
+        // The first of two columns of one name wins, as QSqlRecord::indexOf finds it.
+        for (int i = 0; i < count; ++i) positions.emplace(record.fieldName(i), i);
+    }
+    int count;
+    std::unordered_map<QString, int, CaseFreeHash, CaseFreeEqual> positions;
+};
+
+int Row::position(const QString& name) const {
+    // A name with a dot may be "table.column", which only the record resolves.
+    if (columns_ && !name.contains(u'.')) {
+        const auto it = columns_->positions.find(name);
+        if (it != columns_->positions.end()) {
+            const int i = it->second;
+            if (i < record_.count() && record_.fieldName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+        }
+    }
+    return record_.indexOf(name);
+}
+
 QVariant Row::raw(const QString& column) const {
-    const int i = record_.indexOf(column);
+    const int i = position(column);
     if (i < 0) throw std::logic_error(("no column " + column).toStdString());
     return record_.value(i);
 }
@@ -108,6 +139,22 @@ const Column& RowValues::require(const QString& name, std::initializer_list<Colu
 }
 
 RowValues& RowValues::put(const Column& c, QVariant v) {
+    // `c` is one of the table's own columns (require/find), so its place in
+    // the table says whether it was set before.
+    const Column* first = table_->columns.data();
+    const Column* end = first + table_->columns.size();
+    const std::less<const Column*> before;
+    if (!before(&c, first) && before(&c, end)) {
+        if (placeOf_.empty()) placeOf_.assign(table_->columns.size(), 0);
+        int& place = placeOf_[static_cast<size_t>(&c - first)];
+        if (place > 0) {
+            values_[static_cast<size_t>(place - 1)].second = std::move(v);
+        } else {
+            values_.emplace_back(c.name, std::move(v));
+            place = static_cast<int>(values_.size());
+        }
+        return *this;
+    }
     for (auto& [n, val] : values_) {
         if (n.compare(c.name, Qt::CaseInsensitive) == 0) {
             val = std::move(v);
@@ -279,8 +326,122 @@ Database Database::create(const QString& path) {
     return Database(path, name);
 }
 
+// ---------------------------------------------------------------- prepared statements
+
+struct Database::Statement {
+    Statement(QString text, const QSqlDatabase& db) : sql(std::move(text)), query(db) {}
+
+    // The column positions for a result of this statement, kept from run to run.
+    const std::shared_ptr<const ResultColumns>& columnsOf(const QSqlRecord& record) {
+        if (!columns || columns->count != record.count()) columns = std::make_shared<const ResultColumns>(record);
+        return columns;
+    }
+
+    QString sql;
+    QSqlQuery query;
+    std::shared_ptr<const ResultColumns> columns;
+};
+
+// The prepared statements of one connection by their text, the most recently
+// used first. Preparing costs more than running a short statement, and the
+// program runs the same few texts over and over. Every statement is finished
+// after use, so a cached one holds no lock and no rows.
+class Database::Statements {
+public:
+    static constexpr int kCapacity = 64;
+
+    // The statement for `sql`, made the most recent; nullptr when not cached.
+    Statement* find(const QString& sql) {
+        const auto it = bySql_.find(sql);
+        if (it == bySql_.end()) return nullptr;
+        lru_.splice(lru_.begin(), lru_, it.value());
+        return &lru_.front();
+    }
+
+    // Prepares `sql` and keeps it; a statement that does not prepare is not kept.
+    Statement& prepare(const QString& sql, const QSqlDatabase& db, const QString& action) {
+        lru_.emplace_front(sql, db);
+        QSqlQuery& q = lru_.front().query;
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) {
+            const QString why = q.lastError().text();
+            lru_.pop_front();
+            throw DbError(action, why);
+        }
+        bySql_.insert(sql, lru_.begin());
+        if (lru_.size() > static_cast<size_t>(kCapacity)) {
+            bySql_.remove(lru_.back().sql);
+            lru_.pop_back();
+        }
+        return lru_.front();
+    }
+
+    // A statement run once and not kept (see cacheable()); it lives until the next one.
+    Statement& prepareOnce(const QString& sql, const QSqlDatabase& db, const QString& action) {
+        once_.reset();
+        once_.emplace(sql, db);
+        QSqlQuery& q = once_->query;
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) {
+            const QString why = q.lastError().text();
+            once_.reset();
+            throw DbError(action, why);
+        }
+        return *once_;
+    }
+
+    void remove(const QString& sql) {
+        const auto it = bySql_.find(sql);
+        if (it == bySql_.end()) return;
+        lru_.erase(it.value());
+        bySql_.erase(it);
+    }
+
+    int size() const { return static_cast<int>(lru_.size()); }
+
+private:
+    std::list<Statement> lru_;
+    QHash<QString, std::list<Statement>::iterator> bySql_;
+    std::optional<Statement> once_;
+};
+
+// Whether a statement may be kept prepared. The engine prepares a kept
+// statement again by itself after a change of the tables, and a "*" may then
+// stand for more columns than the driver made room for when it was first
+// run; so only statements whose result columns are fixed by their text are
+// kept ("count(*)" is fixed; any other "*" counts as a star, to be safe).
+static bool cacheable(const QString& sql) {
+    for (qsizetype i = sql.indexOf(u'*'); i >= 0; i = sql.indexOf(u'*', i + 1)) {
+        if (i > 0 && i + 1 < sql.size() && sql[i - 1] == u'(' && sql[i + 1] == u')') continue;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Finishes a statement however its reading ends.
+class Finished {
+public:
+    explicit Finished(QSqlQuery& q) : q_(q) {}
+    ~Finished() { q_.finish(); }
+    Finished(const Finished&) = delete;
+    Finished& operator=(const Finished&) = delete;
+
+private:
+    QSqlQuery& q_;
+};
+
+}  // namespace
+
+Database::Database(QString path, QString connection)
+    : path_(std::move(path)), connection_(std::move(connection)) {}
+
 Database::Database(Database&& o) noexcept
-    : path_(std::move(o.path_)), connection_(std::move(o.connection_)), lastChanged_(o.lastChanged_) {
+    : path_(std::move(o.path_)),
+      connection_(std::move(o.connection_)),
+      lastChanged_(o.lastChanged_),
+      statements_(std::move(o.statements_)) {
     o.connection_.clear();
 }
 
@@ -290,6 +451,7 @@ Database& Database::operator=(Database&& o) noexcept {
         path_ = std::move(o.path_);
         connection_ = std::move(o.connection_);
         lastChanged_ = o.lastChanged_;
+        statements_ = std::move(o.statements_);
         o.connection_.clear();
     }
     return *this;
@@ -298,6 +460,8 @@ Database& Database::operator=(Database&& o) noexcept {
 Database::~Database() { close(); }
 
 void Database::close() {
+    // The statements belong to the connection and go before it.
+    statements_.reset();
     if (connection_.isEmpty()) return;
     {
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -312,42 +476,92 @@ static QString describe(const QString& action, const QString& sql) {
     return QStringLiteral("The database statement \"") + sql.left(60) + QStringLiteral("\"");
 }
 
-static QSqlQuery run(const QString& connection, const QString& sql, const QVariantList& params,
-                     const QString& action) {
-    QSqlQuery q(QSqlDatabase::database(connection, false));
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DbError(describe(action, sql), q.lastError().text());
-    for (const QVariant& p : params) q.addBindValue(p);
-    if (!q.exec()) throw DbError(describe(action, sql), q.lastError().text());
-    return q;
+Database::Statement& Database::run(const QString& sql, const QVariantList& params, const QString& action) {
+    if (connection_.isEmpty()) throw DbError(describe(action, sql), QStringLiteral("the database is not open"));
+    if (!statements_) statements_ = std::make_unique<Statements>();
+    Statement* st = statements_->find(sql);
+    // Values bound on an earlier run stay bound; a run with fewer of them
+    // starts from a fresh statement so that none is left over.
+    if (st && st->query.boundValues().size() > params.size()) {
+        statements_->remove(sql);
+        st = nullptr;
+    }
+    if (!st) {
+        const QSqlDatabase db = QSqlDatabase::database(connection_, false);
+        st = cacheable(sql) ? &statements_->prepare(sql, db, describe(action, sql))
+                            : &statements_->prepareOnce(sql, db, describe(action, sql));
+    }
+    QSqlQuery& q = st->query;
+    for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
+    if (!q.exec()) {
+        const QString why = q.lastError().text();
+        forget(sql);
+        throw DbError(describe(action, sql), why);
+    }
+    return *st;
+}
+
+void Database::forget(const QString& sql) {
+    if (statements_) statements_->remove(sql);
 }
 
 void Database::exec(const QString& sql, const QVariantList& params, const QString& action) {
-    QSqlQuery q = run(connection_, sql, params, action);
+    QSqlQuery& q = run(sql, params, action).query;
+    Finished done(q);
     lastChanged_ = q.numRowsAffected();
 }
 
 std::vector<Row> Database::select(const QString& sql, const QVariantList& params, const QString& tableName,
                                   const QString& action) {
-    QSqlQuery q = run(connection_, sql, params, action);
     const Table* t = tableName.isEmpty() ? nullptr : findTable(tableName);
+    Statement& st = run(sql, params, action);
+    QSqlQuery& q = st.query;
     std::vector<Row> rows;
-    while (q.next()) rows.emplace_back(q.record(), t);
-    if (q.lastError().isValid()) throw DbError(describe(action, sql), q.lastError().text());
+    QString failure;
+    {
+        Finished done(q);
+        if (q.next()) {
+            QSqlRecord first = q.record();
+            std::shared_ptr<const ResultColumns> columns = st.columnsOf(first);
+            rows.push_back(Row(std::move(first), t, columns));
+            while (q.next()) rows.push_back(Row(q.record(), t, columns));
+        }
+        if (q.lastError().isValid()) failure = q.lastError().text();
+    }
+    if (!failure.isEmpty()) {
+        forget(sql);
+        throw DbError(describe(action, sql), failure);
+    }
     return rows;
 }
 
 std::optional<Row> Database::selectOne(const QString& sql, const QVariantList& params, const QString& tableName,
                                        const QString& action) {
-    QSqlQuery q = run(connection_, sql, params, action);
     const Table* t = tableName.isEmpty() ? nullptr : findTable(tableName);
-    if (q.next()) return Row(q.record(), t);
-    if (q.lastError().isValid()) throw DbError(describe(action, sql), q.lastError().text());
-    return std::nullopt;
+    Statement& st = run(sql, params, action);
+    QSqlQuery& q = st.query;
+    std::optional<Row> row;
+    QString failure;
+    {
+        Finished done(q);
+        if (q.next()) {
+            QSqlRecord record = q.record();
+            std::shared_ptr<const ResultColumns> columns = st.columnsOf(record);
+            row = Row(std::move(record), t, std::move(columns));
+        } else if (q.lastError().isValid()) {
+            failure = q.lastError().text();
+        }
+    }
+    if (!failure.isEmpty()) {
+        forget(sql);
+        throw DbError(describe(action, sql), failure);
+    }
+    return row;
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params, const QString& action) {
-    QSqlQuery q = run(connection_, sql, params, action);
+    QSqlQuery& q = run(sql, params, action).query;
+    Finished done(q);
     if (q.next()) return q.value(0);
     return {};
 }

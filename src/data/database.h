@@ -11,12 +11,15 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace ovaft::data {
+
+struct ResultColumns;
 
 // A statement or connection that failed. `action` says what the program was
 // doing in words a bookkeeper understands; `detail` is the engine's own text.
@@ -59,7 +62,7 @@ public:
     Row() = default;
     Row(QSqlRecord record, const Table* table) : record_(std::move(record)), table_(table) {}
 
-    bool has(const QString& column) const { return record_.indexOf(column) >= 0; }
+    bool has(const QString& column) const { return position(column) >= 0; }
     QVariant raw(const QString& column) const;
 
     QString text(const QString& column) const;          // cut to width, not padded
@@ -75,10 +78,16 @@ public:
     const QSqlRecord& record() const { return record_; }
 
 private:
+    friend class Database;
+    Row(QSqlRecord record, const Table* table, std::shared_ptr<const ResultColumns> columns)
+        : record_(std::move(record)), table_(table), columns_(std::move(columns)) {}
     static bool isOn(const QString& s) { return s == QLatin1String("Y"); }
     const Column* column(const QString& name) const;
+    int position(const QString& name) const;
     QSqlRecord record_;
     const Table* table_ = nullptr;
+    // Where the statement's columns are by name, shared by its rows; checked on use.
+    std::shared_ptr<const ResultColumns> columns_;
 };
 
 // Column values to write, in the order they are set, converted to their
@@ -108,6 +117,8 @@ private:
     RowValues& put(const Column& c, QVariant v);
     const Table* table_;
     std::vector<std::pair<QString, QVariant>> values_;
+    // Per column of the table: 1 + its place in values_, 0 while not set.
+    std::vector<int> placeOf_;
 };
 
 enum class KeyCounter { Employer, Employee };
@@ -160,11 +171,19 @@ public:
 
 private:
     friend class Transaction;
-    Database(QString path, QString connection) : path_(std::move(path)), connection_(std::move(connection)) {}
+    class Statements;
+    struct Statement;
+    Database(QString path, QString connection);
     void close();
+    // A prepared statement for `sql`, from the cache or newly prepared, run
+    // with `params`; the caller reads it and then finishes it.
+    Statement& run(const QString& sql, const QVariantList& params, const QString& action);
+    // Drops the cached statement for `sql` (after it failed).
+    void forget(const QString& sql);
     QString path_;
     QString connection_;
     int lastChanged_ = 0;
+    std::unique_ptr<Statements> statements_;
 };
 
 // Commits on commit(); rolls back when destroyed without it (an exception, a

@@ -467,26 +467,75 @@ const char* storageType(ColumnType t) {
 
 }  // namespace
 
+size_t CaseFreeHash::operator()(const QString& name) const noexcept {
+    // Each unit folded as QString::compare folds it without regard to case
+    // (a low surrogate together with the high one before it).
+    size_t h = 1469598103934665603ull;
+    char32_t last = 0;
+    for (const QChar ch : name) {
+        const char16_t u = ch.unicode();
+        char32_t folded;
+        if (u < 0x80) {
+            folded = (u >= 'A' && u <= 'Z') ? char32_t(u + ('a' - 'A')) : char32_t(u);
+        } else {
+            char32_t ucs4 = u;
+            if (QChar::isLowSurrogate(u) && QChar::isHighSurrogate(last)) ucs4 = QChar::surrogateToUcs4(last, u);
+            folded = QChar::toCaseFolded(ucs4);
+        }
+        last = u;
+        h = (h ^ folded) * 1099511628211ull;
+    }
+    return h;
+}
+
+void ColumnIndex::build(const std::vector<Column>& columns) {
+    positions_.clear();
+    positions_.reserve(columns.size());
+    // The first of two columns of one name wins, as in a search in order.
+    for (size_t i = 0; i < columns.size(); ++i) positions_.emplace(columns[i].name, static_cast<int>(i));
+}
+
 const Column* Table::find(const QString& columnName) const {
     const int i = indexOf(columnName);
     return i < 0 ? nullptr : &columns[static_cast<size_t>(i)];
 }
 
 int Table::indexOf(const QString& columnName) const {
+    if (index.built()) return index.find(columnName);
     for (size_t i = 0; i < columns.size(); ++i)
         if (columns[i].name.compare(columnName, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
     return -1;
 }
 
-const std::vector<Table>& allTables() {
-    static const std::vector<Table> tables = buildAll();
-    return tables;
+namespace {
+
+struct Catalog {
+    std::vector<Table> tables;
+    std::unordered_map<QString, const Table*, CaseFreeHash, CaseFreeEqual> byName;
+};
+
+const Catalog& catalog() {
+    static const Catalog c = [] {
+        Catalog made;
+        made.tables = buildAll();
+        made.byName.reserve(made.tables.size());
+        for (Table& t : made.tables) {
+            t.index.build(t.columns);
+            made.byName.emplace(t.name, &t);
+        }
+        return made;
+    }();
+    return c;
 }
 
+}  // namespace
+
+const std::vector<Table>& allTables() { return catalog().tables; }
+
 const Table* findTable(const QString& name) {
-    for (const Table& t : allTables())
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
-    return nullptr;
+    const auto& byName = catalog().byName;
+    const auto it = byName.find(name);
+    return it == byName.end() ? nullptr : it->second;
 }
 
 const Table& table(const QString& name) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <unordered_map>
 #include <vector>
 
 namespace ovaft::data {
@@ -27,6 +28,44 @@ struct Column {
     int decimals = 0;  // for Number
 };
 
+// Hash and equality of names compared without regard to case, the same
+// comparison as QString::compare(..., Qt::CaseInsensitive).
+struct CaseFreeHash {
+    size_t operator()(const QString& name) const noexcept;
+};
+struct CaseFreeEqual {
+    bool operator()(const QString& a, const QString& b) const noexcept {
+        // Names are mostly asked for as they are spelled; the exact test is the quick one.
+        return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+    }
+};
+
+// Column positions by name (any case) for Table::find. Filled once for the
+// tables of allTables(); a copy starts empty, so an index never outlives the
+// columns it was made from (an empty index means a search column by column).
+class ColumnIndex {
+public:
+    ColumnIndex() = default;
+    ColumnIndex(const ColumnIndex&) {}
+    ColumnIndex& operator=(const ColumnIndex&) {
+        positions_.clear();
+        return *this;
+    }
+    ColumnIndex(ColumnIndex&&) noexcept = default;
+    ColumnIndex& operator=(ColumnIndex&&) noexcept = default;
+
+    void build(const std::vector<Column>& columns);
+    bool built() const { return !positions_.empty(); }
+    // Position of the column, or -1.
+    int find(const QString& name) const {
+        const auto it = positions_.find(name);
+        return it == positions_.end() ? -1 : it->second;
+    }
+
+private:
+    std::unordered_map<QString, int, CaseFreeHash, CaseFreeEqual> positions_;
+};
+
 struct Table {
     QString name;
     std::vector<Column> columns;
@@ -34,6 +73,8 @@ struct Table {
     // Column by name, compared without regard to case; nullptr when unknown.
     const Column* find(const QString& columnName) const;
     int indexOf(const QString& columnName) const;
+
+    ColumnIndex index;  // filled by allTables()
 };
 
 // Every table, in the order backup and restore walk them.

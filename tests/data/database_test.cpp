@@ -175,6 +175,126 @@ TEST_F(DatabaseTest, DuplicatePayRecordIsRefused) {
     EXPECT_THROW(db.insert(pr), DbError);
 }
 
+TEST_F(DatabaseTest, ARepeatedStatementTakesEachCallsOwnValues) {
+    Database db = Database::open(path);
+    const QString add = "INSERT INTO ER (RNO, N1) VALUES (?, ?)";
+    db.exec(add, {1, "First"});
+    db.exec(add, {2, QVariant()});
+    // fewer values than the statement has places: refused, not filled from the last call
+    EXPECT_THROW(db.exec(add, {3}), DbError);
+    EXPECT_THROW(db.exec(add, {4, "Fourth", "extra"}), DbError);
+    db.exec(add, {5, "Fifth"});
+
+    const QString byKey = "SELECT N1 FROM ER WHERE RNO = ?";
+    EXPECT_EQ(db.scalar(byKey, {1}).toString(), "First");
+    EXPECT_TRUE(db.scalar(byKey, {2}).isNull());
+    EXPECT_FALSE(db.scalar(byKey, {3}).isValid());
+    EXPECT_FALSE(db.scalar(byKey, {4}).isValid());
+    EXPECT_EQ(db.scalar(byKey, {5}).toString(), "Fifth");
+    // the same text through every kind of call
+    db.exec(byKey, {1});
+    const auto rows = db.select(byKey, {5});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text("n1"), "Fifth");
+    ASSERT_TRUE(db.selectOne(byKey, {1}));
+    EXPECT_EQ(db.selectOne(byKey, {1})->text("N1"), "First");
+    EXPECT_FALSE(db.selectOne(byKey, {9}));
+
+    // a value set twice (in any case) is written once, the last one
+    RowValues v(table("ER"));
+    v.set("RNO", 6).set("N1", "Old").set("TPYR", "R").set("n1", "New");
+    ASSERT_EQ(v.values().size(), 3u);
+    db.insert(v);
+    EXPECT_EQ(db.scalar(byKey, {6}).toString(), "New");
+}
+
+TEST_F(DatabaseTest, AFailedStatementDoesNotSpoilTheNextRunOfItsText) {
+    Database db = Database::open(path);
+    RowValues pr(table("PR"));
+    pr.set("EENO", 1).set("PDATE", QDate(2021, 1, 8));
+    db.insert(pr);
+    EXPECT_THROW(db.insert(pr), DbError);
+    pr.set("PDATE", QDate(2021, 1, 15));
+    db.insert(pr);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM PR").toInt(), 2);
+
+    // a text that does not prepare works once what it needs is there
+    const QString later = "SELECT count(*) FROM Later";
+    EXPECT_THROW(db.scalar(later), DbError);
+    db.exec("CREATE TABLE Later (A INTEGER)");
+    EXPECT_EQ(db.scalar(later).toInt(), 0);
+}
+
+TEST_F(DatabaseTest, RowsFollowAChangedTableBehindTheSameText) {
+    Database db = Database::open(path);
+    db.exec("CREATE TABLE Shifting (A TEXT, B TEXT)");
+    db.exec("INSERT INTO Shifting VALUES ('a', 'b')");
+    const QString all = "SELECT * FROM Shifting";
+    EXPECT_EQ(db.selectOne(all)->text("B"), "b");
+    db.exec("DROP TABLE Shifting");
+    db.exec("CREATE TABLE Shifting (B TEXT, A TEXT)");
+    db.exec("INSERT INTO Shifting VALUES ('b', 'a')");
+    auto row = db.selectOne(all);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text("A"), "a");
+    EXPECT_EQ(row->text("b"), "b");
+    db.exec("DROP TABLE Shifting");
+    db.exec("CREATE TABLE Shifting (C TEXT, B TEXT, A TEXT)");
+    db.exec("INSERT INTO Shifting VALUES ('c', 'b', 'a')");
+    row = db.selectOne(all);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text("A") + row->text("B") + row->text("C"), "abc");
+    EXPECT_FALSE(row->has("D"));
+}
+
+TEST_F(DatabaseTest, AStatementReadInPartHoldsNoLock) {
+    Database reader = Database::open(path);
+    Database writer = Database::open(path);
+    // one row of 51 read: the statement is finished, so the other connection may write
+    ASSERT_TRUE(reader.selectOne("SELECT * FROM QTRST ORDER BY ST_STATE", {}, "QTRST"));
+    EXPECT_TRUE(reader.scalar("SELECT ST_STATE FROM QTRST ORDER BY ST_STATE").isValid());
+    for (int rno = 1; rno <= 3; ++rno) {
+        Transaction tx = writer.transaction();
+        addEmployer(writer, rno, "Written");
+        if (rno != 2) tx.commit();
+    }
+    EXPECT_EQ(reader.scalar("SELECT count(*) FROM ER").toInt(), 2);
+    {
+        Transaction tx = reader.transaction();
+        addEmployer(reader, 9, "Reader");
+        tx.commit();
+    }
+    EXPECT_EQ(writer.scalar("SELECT count(*) FROM ER").toInt(), 3);
+}
+
+TEST_F(DatabaseTest, AMovedDatabaseKeepsWorkingAndClosesWhatItReplaces) {
+    const QString count = "SELECT count(*) FROM ER";
+    Database first = Database::open(path);
+    addEmployer(first, 1, "One");
+    EXPECT_EQ(first.scalar(count).toInt(), 1);
+    const QString firstConnection = first.connectionName();
+
+    Database moved = std::move(first);
+    EXPECT_EQ(moved.connectionName(), firstConnection);
+    addEmployer(moved, 2, "Two");
+    EXPECT_EQ(moved.scalar(count).toInt(), 2);
+    EXPECT_THROW(first.scalar(count), DbError);  // NOLINT(bugprone-use-after-move)
+
+    Database other = Database::open(path);
+    EXPECT_EQ(other.scalar(count).toInt(), 2);
+    const QString otherConnection = other.connectionName();
+    other = std::move(moved);
+    EXPECT_FALSE(QSqlDatabase::contains(otherConnection));
+    EXPECT_TRUE(QSqlDatabase::contains(firstConnection));
+    addEmployer(other, 3, "Three");
+    EXPECT_EQ(other.scalar(count).toInt(), 3);
+    {
+        Transaction tx = other.transaction();
+        addEmployer(other, 4, "Four");
+    }
+    EXPECT_EQ(other.scalar(count).toInt(), 3);
+}
+
 TEST(StorageOf, TextsFromFilesBecomeStoredValues) {
     const Table& pr = table("PR");
     EXPECT_EQ(storageOf(*pr.find("PP_FIT"), "1,234.56")->toLongLong(), 12345600LL);

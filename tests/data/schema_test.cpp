@@ -52,6 +52,13 @@ TEST(Schema, NamesAreMatchedWithoutRegardToCase) {
     EXPECT_EQ(table("NextID").indexOf("NextXNO"), -1);
     EXPECT_EQ(findTable("NoSuchTable"), nullptr);
     EXPECT_THROW(table("NoSuchTable"), std::logic_error);
+
+    // A copy that is changed afterwards finds its own columns, not the original's.
+    Table copy = table("NextID");
+    copy.columns.insert(copy.columns.begin(), Column{"Extra", ColumnType::Text, 3});
+    EXPECT_EQ(copy.indexOf("extra"), 0);
+    EXPECT_EQ(copy.indexOf("NEXTRNO"), 1);
+    EXPECT_EQ(table("NextID").find("Extra"), nullptr);
 }
 
 TEST(Schema, NoTableRepeatsAColumnName) {
