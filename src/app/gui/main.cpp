@@ -1,7 +1,10 @@
 // The program: one QApplication, the window units registered, then OVMAIN.
 #include "backup/workingfiles.h"
 #include "ui/application.h"
+#include "windows/employees/employee.h"
+#include "windows/employees/employeeadd.h"
 #include "windows/employers/employer.h"
+#include "windows/payroll/paydetail.h"
 #include "windows/shell/ovmain.h"
 
 #include <QApplication>
@@ -15,6 +18,9 @@ int main(int argc, char** argv) {
     // of units not in this build with stand-ins.
     ovaft::backup::registerBackupWindows();
     ovaft::employers::registerEmployerWindows();
+    ovaft::employees::registerEmployeeWindow();
+    ovaft::employees::registerEmployeeAddWindow();
+    ovaft::paydetail::registerPayDetailWindow();
     ovaft::shell::registerShellWindows();
 
     ovaft::shell::runMain();
