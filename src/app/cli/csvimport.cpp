@@ -941,12 +941,6 @@ ImportReport importCsv(Database& db, ImportKind kind, const CsvContent& content,
     int currentLine = 0;
     try {
         data::Transaction tx = db.transaction();
-        // Every pay record is looked up by employee and date several times
-        // (duplicate, previous record, later records); without an index each
-        // look-up reads the whole table.
-        if (kind == ImportKind::Pay)
-            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS PR_EENO_PDATE ON PR (EENO, PDATE)"), {},
-                    QStringLiteral("Indexing the pay records"));
         switch (kind) {
         case ImportKind::Employers: importEmployerRows(db, file, pv, report, issues, currentLine); break;
         case ImportKind::Employees: importEmployeeRows(db, file, options, report, issues, currentLine); break;
