@@ -148,8 +148,10 @@ DerivedWages deriveWages(const EmployeeTaxSettings& ee, const StateSwitches& sta
         out.stored.sit = ee.sit.subject ? base : Money();
         out.forWithholding.sit = limitWages(base, ee.sit.upperLimit, priorYtd.sit).taxable;
         // A confirmed Sub-S amount counted in the state wages: stored limited.
+        // Here the non-taxable amount counts whenever TDC_SIT is on, whatever its sign.
         if (entered.subSInStateWages && entered.subS > Money()) {
-            const Limited l = limitWages(base + entered.subS, ee.sit.upperLimit, priorYtd.sit);
+            const Money withSubS = w + (state.sit ? dc : Money()) + entered.subS;
+            const Limited l = limitWages(withSubS, ee.sit.upperLimit, priorYtd.sit);
             out.stored.sit = l.taxable;
             out.forWithholding.sit = l.taxable;
         }

@@ -214,6 +214,7 @@ const QString kState = QStringLiteral("SELECT TDC_FUT, TDC_FIC, TDC_SIT, TDC_SDI
 const QString kSelectRecords = QStringLiteral("SELECT ") + recordColumns() + QStringLiteral(" FROM PR ");
 const QString kRecord = kSelectRecords + QStringLiteral("WHERE EENO = ? AND PDATE = ?");
 const QString kRecordExists = QStringLiteral("SELECT count(*) FROM PR WHERE EENO = ? AND PDATE = ?");
+const QString kStoredSubSTotals = QStringLiteral("SELECT QTD_FX1, YTD_FX1 FROM PR WHERE EENO = ? AND PDATE = ?");
 const QString kBefore = kSelectRecords + QStringLiteral("WHERE EENO = ? AND PDATE < ? ORDER BY PDATE DESC LIMIT 1");
 const QString kUpTo = kSelectRecords + QStringLiteral("WHERE EENO = ? AND PDATE <= ? ORDER BY PDATE DESC LIMIT 1");
 const QString kAfter = kSelectRecords + QStringLiteral("WHERE EENO = ? AND PDATE > ? ORDER BY PDATE");
@@ -520,14 +521,42 @@ PayRecord insertNewPayRecord(Database& db, const Row& eeRow, const QDate& payDat
     return rec;
 }
 
+namespace {
+
+// What the save needs to know of the row already stored for the record's date.
+struct StoredRow {
+    bool exists = false;
+    // Its QTD_FX1/YTD_FX1 are empty: totalling carries the prior total.
+    bool qtdFx1Empty = false;
+    bool ytdFx1Empty = false;
+};
+
+StoredRow storedRowOf(const PayRecord& stored) { return {true, stored.qtdFx1Empty, stored.ytdFx1Empty}; }
+
+StoredRow readStoredRow(Database& db, int employee, const QDate& payDate) {
+    const auto row = db.selectOne(sql::kStoredSubSTotals, keyOf(employee, payDate), kPR,
+                                  QStringLiteral("Reading the pay records"));
+    if (!row) return {};
+    return {true, row->raw(QStringLiteral("QTD_FX1")).isNull(), row->raw(QStringLiteral("YTD_FX1")).isNull()};
+}
+
+}  // namespace
+
 // The save itself, inside a transaction someone already holds.
-// `previous` and `exists` are what the caller already read in the same transaction.
+// `previous` and `stored` are what the caller already read in the same transaction.
+// The totals are set again against `previous`; the empty Sub-S totals rule
+// goes by the row as stored, since a computed record has already had its
+// totals set once.
 static SaveOutcome saveWithin(Database& db, const PayRecord& record, const std::optional<PayRecord>& previous,
-                              bool exists, const EmployeeTaxSettings* knownSettings = nullptr) {
+                              const StoredRow& stored, const EmployeeTaxSettings* knownSettings = nullptr) {
     SaveOutcome out;
     out.saved = record;
+    if (stored.exists) {
+        out.saved.qtdFx1Empty = stored.qtdFx1Empty;
+        out.saved.ytdFx1Empty = stored.ytdFx1Empty;
+    }
     accumulateTotals(out.saved, previous ? &*previous : nullptr);
-    writeRecord(db, out.saved, exists);
+    writeRecord(db, out.saved, stored.exists);
     out.retotalled = retotalAfter(db, record.employee, record.payDate, out.saved, knownSettings);
     return out;
 }
@@ -536,7 +565,7 @@ SaveOutcome savePayRecord(Database& db, const PayRecord& record, Transaction* op
     if (!record.payDate.isValid()) throw PayrollError(QStringLiteral("The pay record has no valid pay date"));
     TransactionScope scope(db, open);
     SaveOutcome out = saveWithin(db, record, previousPayRecord(db, record.employee, record.payDate),
-                                 recordExists(db, record.employee, record.payDate));
+                                 readStoredRow(db, record.employee, record.payDate));
     scope.commit();
     return out;
 }
@@ -594,7 +623,8 @@ SaveOutcome enterPayRecord(Database& db, int employee, const QDate& payDate, con
     }
     const PayContext ctx{employeeTaxSettings(*ee), loadStateSwitches(db, base.taxState), switches};
     const PayComputation c = computePayRecord(ctx, entry, base, previous ? &*previous : nullptr);
-    SaveOutcome out = saveWithin(db, c.record, previous, existing.has_value(), &ctx.employee);
+    SaveOutcome out =
+        saveWithin(db, c.record, previous, existing ? storedRowOf(*existing) : StoredRow(), &ctx.employee);
     out.limits = c.limits();
     scope.commit();
     return out;

@@ -96,6 +96,7 @@ PayRecord insertNewPayRecord(data::Database& db, const data::Row& eeRow, const Q
 // Writes the record (UPDATE of its EENO+PDATE row, or INSERT when there is
 // none), with its totals re-accumulated against the stored previous record,
 // then re-totals every later record of the employee; all in one transaction.
+// A stored row whose QTD_FX1/YTD_FX1 is empty gets the prior total there.
 SaveOutcome savePayRecord(data::Database& db, const PayRecord& record, data::Transaction* open = nullptr);
 
 // Deletes the employee's record of the date (throws PayrollError when there

@@ -84,6 +84,8 @@ TEST(ComputePayRecord, EdgeCases) {
         const char* name;
         std::function<void(PayContext&, PayEntry&, PayRecord& base, PayRecord& prior)> setup;
         Expect expect;
+        // Further checks of the result (totals, prior totals, quarter texts).
+        std::function<void(const PayComputation&)> also;
     };
     const auto limitsWith = [](bool sst, bool fut = false, bool sdi = false) {
         LimitFlags f;
@@ -277,6 +279,123 @@ TEST(ComputePayRecord, EdgeCases) {
              e.taxableWages = m("-100.00");
          },
          {.ss = m("-100.00"), .sswh = m("0"), .mcwh = m("0"), .sitwh = m("0")}},
+        {"tips are stored and totalled but not added to the social security wages at the limit",
+         [](PayContext& c, PayEntry& e, PayRecord&, PayRecord& p) {
+             c.employee.tips = true;
+             e.taxableWages = m("5000.00");
+             e.tips = m("500.00");
+             p.ytd.ss = m("140000.00");
+             p.qtd.tips = m("100.00");
+             p.ytd.tips = m("300.00");
+         },
+         {.ss = m("2800.00"), .mc = m("5000.00"), .futa = m("5000.00"), .sswh = m("173.60"), .mcwh = m("72.50"),
+          .tips = m("500.00"), .limits = limitsWith(true)},
+         [](const PayComputation& out) {
+             EXPECT_EQ(out.record.qtd.tips, m("600.00"));
+             EXPECT_EQ(out.record.ytd.tips, m("800.00"));
+             EXPECT_EQ(out.record.ytd.ss, m("142800.00"));
+         }},
+        {"FUTA limit crossed within the record, non-taxable compensation counted for FUTA only",
+         [](PayContext& c, PayEntry& e, PayRecord&, PayRecord& p) {
+             c.state.fut = true;
+             e.taxableWages = m("1000.00");
+             e.nonTaxableComp = m("200.00");
+             p.qtd.futa = m("2500.00");
+             p.ytd.futa = m("6500.00");
+         },
+         {.ss = m("1000.00"), .mc = m("1000.00"), .futa = m("500.00"), .sswh = m("62.00"),
+          .limits = limitsWith(false, true)},
+         [](const PayComputation& out) {
+             EXPECT_EQ(out.record.qtd.futa, m("3000.00"));
+             EXPECT_EQ(out.record.ytd.futa, m("7000.00"));
+             EXPECT_EQ(out.record.ytd.dc, m("200.00"));
+         }},
+        {"unemployment switch off: stored wages kept and totalled, no limit checked, nothing withheld",
+         [](PayContext& c, PayEntry& e, PayRecord& b, PayRecord& p) {
+             c.employee.sui = {true, true, r("0.034"), m("7000.00")};
+             c.employee.sdi = {true, true, r("0.01"), {}};
+             c.switches.sui = false;
+             c.switches.sdi = true;
+             b.pp.sui = m("321.00");
+             b.pp.suiwh = m("10.91");
+             e.taxableWages = m("1000.00");
+             p.qtd.sui = m("1000.00");
+             p.ytd.sui = m("9000.00");
+         },
+         {.sdi = m("1000.00"), .sui = m("321.00"), .sdiwh = m("10.00"), .suiwh = m("0"),
+          .limits = limitsWith(false)},
+         [](const PayComputation& out) {
+             EXPECT_EQ(out.record.qtd.sui, m("1321.00"));
+             EXPECT_EQ(out.record.ytd.sui, m("9321.00"));
+             EXPECT_TRUE(out.computed.sui.isZero());
+         }},
+        {"disability wage base reached with a 7-decimal rate rounded to 6: 1298.00 x 0.012346 = 16.03",
+         [](PayContext& c, PayEntry& e, PayRecord&, PayRecord& p) {
+             c.employee.sdi = {true, true, r("0.0123455"), m("128298.00")};
+             c.switches.sdi = true;
+             c.state.sdi = true;
+             e.taxableWages = m("2000.00");
+             e.nonTaxableComp = m("100.00");
+             p.ytd.sdi = m("127000.00");
+         },
+         {.ss = m("2000.00"), .sdi = m("2100.00"), .sdiwh = m("16.03"), .limits = limitsWith(false, false, true)},
+         [](const PayComputation& out) { EXPECT_EQ(out.wages.forWithholding.sdi, m("1298.00")); }},
+        {"additional Medicare crossed within one record, each part truncated: 870.00 + 90.00",
+         [](PayContext& c, PayEntry& e, PayRecord&, PayRecord& p) {
+             c.state.fic = true;
+             e.taxableWages = m("60000.00");
+             e.nonTaxableComp = m("0.55");
+             p.ytd.mc = m("150000.00");
+         },
+         {.ss = m("60000.55"), .mc = m("60000.55"), .sswh = m("3720.03"), .mcwh = m("960.00")},
+         [](const PayComputation& out) { EXPECT_EQ(out.record.ytd.mc, m("210000.55")); }},
+        {"a negative adjustment after the limits were reached: no taxable part, limits reported",
+         [](PayContext& c, PayEntry& e, PayRecord&, PayRecord& p) {
+             c.employee.sit = {true, true, r("0.05"), {}};
+             e.taxableWages = m("-500.00");
+             p.ytd.ss = m("142800.00");
+             p.ytd.futa = m("7000.00");
+             p.qtd.mc = m("10000.00");
+             p.ytd.mc = m("200000.00");
+         },
+         {.fit = m("-500.00"), .ss = m("0"), .mc = m("-500.00"), .futa = m("0"), .sit = m("-500.00"),
+          .sswh = m("0"), .mcwh = m("0"), .sitwh = m("0"), .limits = limitsWith(true, true)},
+         [](const PayComputation& out) {
+             EXPECT_EQ(out.record.qtd.mc, m("9500.00"));
+             EXPECT_EQ(out.record.ytd.mc, m("199500.00"));
+             EXPECT_EQ(out.record.ytd.ss, m("142800.00"));
+         }},
+        {"12/31/21 to 01/07/22: every prior total starts from 0, the 2022 base and no additional Medicare",
+         [](PayContext&, PayEntry& e, PayRecord& b, PayRecord& p) {
+             p = recordOn(2021, 12, 31);
+             b = recordOn(2022, 1, 7);
+             p.qtd.ss = m("30000.00");
+             p.ytd.ss = m("142800.00");
+             p.ytd.futa = m("7000.00");
+             p.ytd.mc = m("250000.00");
+             p.ytd.mcwh = m("4000.00");
+             e.taxableWages = m("5000.00");
+         },
+         {.ss = m("5000.00"), .mc = m("5000.00"), .futa = m("5000.00"), .sswh = m("310.00"), .mcwh = m("72.50"),
+          .limits = limitsWith(false)},
+         [](const PayComputation& out) {
+             EXPECT_EQ(out.record.quarter, "1");
+             EXPECT_EQ(out.record.year, "2022");
+             EXPECT_EQ(out.prior.ytd, PayAmounts());
+             EXPECT_EQ(out.record.qtd.ss, m("5000.00"));
+             EXPECT_EQ(out.record.ytd.ss, m("5000.00"));
+             EXPECT_EQ(out.record.ytd.mcwh, m("72.50"));
+         }},
+        {"Sub-S in state wages adds the non-taxable amount whenever TDC_SIT is on, even a negative one",
+         [](PayContext& c, PayEntry& e, PayRecord&, PayRecord&) {
+             c.employee.sit = {false, true, r("0.05"), {}};
+             c.state.sit = true;
+             e.taxableWages = m("1000.00");
+             e.nonTaxableComp = m("-100.00");
+             e.subS = m("200.00");
+             e.subSInStateWages = true;
+         },
+         {.sit = m("1100.00"), .sitwh = m("55.00")}},
     };
 
     for (const Case& c : cases) {
@@ -314,6 +433,7 @@ TEST(ComputePayRecord, EdgeCases) {
             EXPECT_EQ(out.limits(), *x.limits);
         }
         EXPECT_TRUE(pp.gross.isZero());
+        if (c.also) c.also(out);
     }
 }
 

@@ -300,6 +300,45 @@ TEST_F(PayRecordsTest, StoredValuesAreReadAsCentsAndEmptySubSTotalsAreKept) {
     EXPECT_TRUE(db->scalar(QStringLiteral("SELECT QTD_FX1 FROM PR WHERE EENO = 8")).isNull());
 }
 
+// A stored record whose QTD_FX1 is empty gets the prior total unchanged when it
+// is saved again; its YTD_FX1, not empty, adds the pay period's amount. Both
+// ways of saving: computed from the stored row and saved, and entered at once.
+TEST_F(PayRecordsTest, EmptySubSTotalOfAStoredRecordCarriesThePriorTotalOnSave) {
+    addEmployee(10);
+    PayEntry e;
+    e.taxableWages = m("100.00");
+    e.subS = m("10.00");
+    enterPayRecord(*db, 10, QDate(2021, 1, 8), e, TaxSwitches());
+    e.subS = m("0");
+    enterPayRecord(*db, 10, QDate(2021, 1, 15), e, TaxSwitches());
+    enterPayRecord(*db, 10, QDate(2021, 1, 22), e, TaxSwitches());
+    const auto emptyQtdOf = [this](const char* date) {
+        db->exec(QStringLiteral("UPDATE PR SET QTD_FX1 = NULL WHERE EENO = 10 AND PDATE = '%1'")
+                     .arg(QLatin1String(date)));
+    };
+
+    emptyQtdOf("2021-01-15");
+    const PayRecord stored = record(10, QDate(2021, 1, 15));
+    ASSERT_TRUE(stored.qtdFx1Empty);
+    const PayContext ctx = loadPayContext(*db, 10, stored.taxState, TaxSwitches());
+    const auto previous = previousPayRecord(*db, 10, stored.payDate);
+    e.subS = m("5.00");
+    const PayComputation c = computePayRecord(ctx, e, stored, &*previous);
+    EXPECT_EQ(c.record.qtd.fx1, m("10.00"));
+    savePayRecord(*db, c.record);
+    PayRecord saved = record(10, QDate(2021, 1, 15));
+    EXPECT_EQ(saved.qtd.fx1, m("10.00"));
+    EXPECT_EQ(saved.ytd.fx1, m("15.00"));
+    EXPECT_FALSE(saved.qtdFx1Empty);
+    EXPECT_EQ(record(10, QDate(2021, 1, 22)).qtd.fx1, m("10.00"));
+
+    emptyQtdOf("2021-01-22");
+    enterPayRecord(*db, 10, QDate(2021, 1, 22), e, TaxSwitches());
+    saved = record(10, QDate(2021, 1, 22));
+    EXPECT_EQ(saved.qtd.fx1, m("10.00"));
+    EXPECT_EQ(saved.ytd.fx1, m("20.00"));
+}
+
 TEST_F(PayRecordsTest, RefusesUnknownEmployeesAndDatesOutsideTheYear) {
     addEmployee(9);
     const struct {
