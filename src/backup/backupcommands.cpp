@@ -75,10 +75,10 @@ int runRestoreCommand(const QString& dbPath, const QString& setFolder, bool yes,
                       QTextStream& err) {
     if (!databaseThere(dbPath, err)) return 1;
     // The folder of the set, or its EMPLOYER.RST as the window takes it.
-    QString restorePath = setFolder;
-    if (!setFolderOf(setFolder)) {
-        const QString found = findFileAnyCase(setFolder, QLatin1String(kEmployerFile));
-        restorePath = found.isEmpty() ? joinPath(setFolder, QLatin1String(kEmployerFile)) : found;
+    QString restorePath = resolvePathAnyCase(setFolder);
+    if (!setFolderOf(restorePath)) {
+        const QString found = findFileAnyCase(restorePath, QLatin1String(kEmployerFile));
+        restorePath = found.isEmpty() ? joinPath(restorePath, QLatin1String(kEmployerFile)) : found;
     }
     if (!yes) {
         // No question can be asked: check the set, say what would happen, change nothing.

@@ -188,6 +188,11 @@ Message restoreFailed(const QString& table, const QString& why) {
                 QStringLiteral(". The database was left as it was before the restore. "),
             kRestoreCaption, style::Stop};
 }
+Message restoreNotStarted(const QString& why) {
+    return {QStringLiteral("The restore could not start: ") + why +
+                QStringLiteral(". The database was left as it was before the restore. "),
+            kRestoreCaption, style::Stop};
+}
 Message restoreComplete() {
     return {QStringLiteral("Restore has successfully completed. "), kRestoreCaption, style::Information};
 }
@@ -463,7 +468,9 @@ RestoreResult restoreDatabase(const RestoreJob& job, FrontEnd& ui) {
     bool localShown = false;
     bool& notFoundShown = job.notFoundShown ? *job.notFoundShown : localShown;
 
-    // 1-2: the set's EMPLOYER.RST, or the file dialog.
+    // 1-2: the set's EMPLOYER.RST, or the file dialog. The path is found
+    // whatever the case it was typed in, as on the media's own systems.
+    result.restorePath = resolvePathAnyCase(result.restorePath);
     if (!looksLikeSavedTable(result.restorePath)) {
         if (!notFoundShown) {
             ui.show(messages::setNotFound());
@@ -474,7 +481,7 @@ RestoreResult restoreDatabase(const RestoreJob& job, FrontEnd& ui) {
             return result;
         }
         const std::optional<QString> chosen = ui.chooseRestoreFile();
-        result.restorePath = chosen.value_or(QString());
+        result.restorePath = resolvePathAnyCase(chosen.value_or(QString()));
         if (chosen) ui.setPathText(*chosen);
         if (!looksLikeSavedTable(result.restorePath)) {
             ui.show(messages::setNotFound());
@@ -558,7 +565,9 @@ RestoreResult restoreDatabase(const RestoreJob& job, FrontEnd& ui) {
         return backToIdle(messages::restoreFailed(current, e.why()), Outcome::Failed);
     } catch (const data::DbError& e) {
         result.tablesRestored.clear();
-        return backToIdle(messages::restoreFailed(current, e.userText()), Outcome::Failed);
+        return backToIdle(current.isEmpty() ? messages::restoreNotStarted(e.userText())
+                                            : messages::restoreFailed(current, e.userText()),
+                          Outcome::Failed);
     }
 
     ui.setProgressText(QStringLiteral("File restoration is complete. "));

@@ -113,6 +113,7 @@ Message wrongRelease();
 Message fileDamaged(const QString& file, const QString& why);
 Message optionalFileMissing(const RestoreStep& step);
 Message restoreFailed(const QString& table, const QString& why);
+Message restoreNotStarted(const QString& why);
 Message restoreComplete();
 Message restorePartial(const QStringList& tablesKept);
 }  // namespace messages

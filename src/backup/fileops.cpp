@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <algorithm>
+
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
 #include <unistd.h>
@@ -120,6 +122,38 @@ QString findFileAnyCase(const QString& folder, const QString& name) {
         if (e.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
     }
     return {};
+}
+
+QString resolvePathAnyCase(const QString& path) {
+    if (path.isEmpty() || QFileInfo::exists(path)) return path;
+    const QString clean = QDir::fromNativeSeparators(path);
+    QStringList parts = clean.split(u'/');
+    QString resolved;
+    qsizetype first = 0;
+    if (clean.startsWith(u'/')) {
+        resolved = QStringLiteral("/");
+        first = 1;
+    } else if (parts.front().size() == 2 && parts.front().at(1) == u':') {
+        resolved = parts.front() + u'/';  // a drive
+        first = 1;
+    }
+    for (qsizetype i = first; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        if (part.isEmpty()) continue;
+        QString next = resolved.isEmpty() || resolved.endsWith(u'/') ? resolved + part : resolved + u'/' + part;
+        if (part != QLatin1String(".") && part != QLatin1String("..") && !QFileInfo::exists(next)) {
+            const QStringList entries = QDir(resolved.isEmpty() ? QStringLiteral(".") : resolved)
+                                            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                       QDir::NoDotAndDotDot);
+            const auto match = std::find_if(entries.begin(), entries.end(), [&](const QString& e) {
+                return e.compare(part, Qt::CaseInsensitive) == 0;
+            });
+            if (match == entries.end()) return path;
+            next = resolved.isEmpty() || resolved.endsWith(u'/') ? resolved + *match : resolved + u'/' + *match;
+        }
+        resolved = next;
+    }
+    return resolved.isEmpty() ? path : resolved;
 }
 
 }  // namespace ovaft::backup

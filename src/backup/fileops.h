@@ -43,4 +43,9 @@ qint64 freeSpaceAt(const QString& path);
 // empty when there is none.
 QString findFileAnyCase(const QString& folder, const QString& name);
 
+// The existing file or folder whose path equals `path` without regard to the
+// case of any of its parts (a path typed as the user remembers it); `path`
+// itself when it exists as typed or nothing matches.
+QString resolvePathAnyCase(const QString& path);
+
 }  // namespace ovaft::backup

@@ -129,22 +129,25 @@ void OvbackupWindow::load() {
 }
 
 bool OvbackupWindow::fieldsFilled() {
+    // Both fields are checked, the name first, so the cursor ends in the
+    // last blank one.
     auto blank = [](const QString& s) { return s.isEmpty() || s == QLatin1String(" "); };
+    bool filled = true;
     if (blank(ioPath_->text())) {
         const Message m = messages::nameBlank();
         ui::message(m.text, m.caption, m.style, this);
         ioPath_->selectAll();
         ioPath_->setFocus();
-        return false;
+        filled = false;
     }
     if (blank(ioDrive_->currentText())) {
         const Message m = messages::locationBlank();
         ui::message(m.text, m.caption, m.style, this);
         if (ioDrive_->lineEdit()) ioDrive_->lineEdit()->selectAll();
         ioDrive_->setFocus();
-        return false;
+        filled = false;
     }
-    return true;
+    return filled;
 }
 
 void OvbackupWindow::ioPathLeave() {

@@ -302,15 +302,22 @@ TEST(Restore, ReadsColumnsByNameWhateverTheirOrderInTheFile) {
 }
 
 TEST(Restore, ALowerCasePathAndLowerCaseFileNamesAreAccepted) {
-    Workspace w;
-    fillEveryTable(w.db());
-    const DatabaseDump original = dumpDatabase(w.db());
-    const QString set = w.backUp();
-    for (const QString& f : filesOf(set)) QFile::rename(joinPath(set, f), joinPath(set, f.toLower()));
-    w.emptyDatabase();
-    RecordingFrontEnd ui;
-    ASSERT_EQ(w.restore(set + "/employer.rst", ui).outcome, Outcome::Completed) << ui.texts().join(" | ").toStdString();
-    EXPECT_EQ(dumpDatabase(w.db()), original);
+    struct Case { const char* name; bool lowerFiles; bool lowerFolder; };
+    for (const Case c : {Case{"files renamed to lower case", true, false},
+                         Case{"path typed in lower case", false, true}}) {
+        SCOPED_TRACE(c.name);
+        Workspace w;
+        fillEveryTable(w.db());
+        const DatabaseDump original = dumpDatabase(w.db());
+        const QString set = w.backUp();
+        if (c.lowerFiles)
+            for (const QString& f : filesOf(set)) QFile::rename(joinPath(set, f), joinPath(set, f.toLower()));
+        w.emptyDatabase();
+        RecordingFrontEnd ui;
+        const QString typed = (c.lowerFolder ? set.toLower() : set) + "/employer.rst";
+        ASSERT_EQ(w.restore(typed, ui).outcome, Outcome::Completed) << ui.texts().join(" | ").toStdString();
+        EXPECT_EQ(dumpDatabase(w.db()), original);
+    }
 }
 
 TEST(Restore, ASetOfAnotherReleaseOrWithoutItsVersionRowIsRefusedAndNothingChanges) {
@@ -374,6 +381,61 @@ TEST(Restore, ADamagedFileIsRefusedWithAMessageAndItsTableKept) {
         EXPECT_TRUE(m.text.endsWith("Nothing was restored; the database is unchanged. "));
         EXPECT_EQ(dumpDatabase(w.db()), before);
     }
+}
+
+TEST(Restore, EveryFileOfTheSetIsCheckedWholeBeforeAnythingChanges) {
+    Workspace w;
+    fillEveryTable(w.db());
+    const QString set = w.backUp();
+    w.emptyDatabase();
+    const DatabaseDump before = dumpDatabase(w.db());
+    struct Damage { const char* name; std::function<void(const QString&)> apply; };
+    const Damage damages[] = {
+        {"last byte cut", [](const QString& p) { QFile f(p); f.open(QIODevice::ReadWrite); f.resize(f.size() - 1); }},
+        {"cut after its header", [](const QString& p) { QFile f(p); f.open(QIODevice::ReadWrite); f.resize(40); }},
+        {"byte in the middle changed", [](const QString& p) { alterByte(p, QFileInfo(p).size() / 2); }},
+        {"byte of the header changed", [](const QString& p) { alterByte(p, 12); }},
+    };
+    for (const BackupStep& step : backupSteps()) {
+        for (const Damage& d : damages) {
+            SCOPED_TRACE(step.file.toStdString() + ": " + d.name);
+            const QString copy = w.path("damaged");
+            QDir(copy).removeRecursively();
+            QDir().mkdir(copy);
+            for (const QString& f : filesOf(set)) QFile::copy(joinPath(set, f), joinPath(copy, f));
+            d.apply(joinPath(copy, step.file));
+            RecordingFrontEnd ui;
+            const RestoreResult r = w.restore(joinPath(copy, "EMPLOYER.RST"), ui);
+            EXPECT_EQ(r.outcome, Outcome::Refused);
+            EXPECT_TRUE(r.tablesRestored.isEmpty());
+            const QString shown = ui.boxes.empty() ? QString() : ui.boxes.back().text;
+            // EMPLOYER.RST cut in its header is no saved set at all.
+            if (!shown.startsWith("A saved set of files was not found")) {
+                EXPECT_TRUE(shown.startsWith("The saved file " + step.file + " cannot be used: ")) << shown.toStdString();
+            }
+            EXPECT_EQ(dumpDatabase(w.db()), before);
+        }
+    }
+}
+
+TEST(Restore, ADatabaseThatCannotBeOpenedIsReportedAndLeftAlone) {
+    Workspace w;
+    fillEveryTable(w.db());
+    const QString set = w.backUp();
+    {
+        QFile f(w.db());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    }
+    RecordingFrontEnd ui;
+    EXPECT_EQ(w.restore(joinPath(set, "EMPLOYER.RST"), ui).outcome, Outcome::Failed);
+    EXPECT_TRUE(ui.boxes.back().text.startsWith("The restore could not start: ")) << ui.boxes.back().text.toStdString();
+    EXPECT_TRUE(ui.boxes.back().text.endsWith(". The database was left as it was before the restore. "));
+    EXPECT_EQ(ui.boxes.back().style, 16);
+    QFile f(w.db());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray(4096, 'x'));
+    EXPECT_TRUE(ui.actionVisible);
 }
 
 TEST(Restore, AColumnTheTableDoesNotHaveIsRefused) {

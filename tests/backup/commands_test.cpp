@@ -84,8 +84,11 @@ TEST(RestoreCommand, WithoutYesChangesNothingAndWithYesRestores) {
     const Outcome real = restore(w, set, true);
     EXPECT_EQ(real.status, 0) << real.err.toStdString();
     EXPECT_EQ(dumpDatabase(w.db()), original);
-    // The EMPLOYER.RST path is taken as well.
+    // The EMPLOYER.RST path is taken as well, and a path typed in another case.
     EXPECT_EQ(restore(w, backup::joinPath(set, "EMPLOYER.RST"), true).status, 0);
+    EXPECT_EQ(restore(w, set.toLower(), false).status, 2);
+    const Outcome lower = restore(w, backup::joinPath(set, "employer.rst"), true);
+    EXPECT_EQ(lower.status, 0) << lower.err.toStdString();
 }
 
 TEST(RestoreCommand, RefusalsAndMissingTablesAreFailures) {

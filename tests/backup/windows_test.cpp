@@ -56,11 +56,15 @@ TEST(OvbackupWindow, LeavingABlankNameOrLocationSaysSo) {
     boxes->expect("Name cannot be blank - please re-enter.", kInitCaption, 64);
     setText(&win, "ioPath", " ");
     controlAs<QComboBox>(&win, "ioDrive")->setEditText("");
+    // Both blank: both messages, and the cursor ends in the location.
     boxes->expect("Name cannot be blank - please re-enter.", kInitCaption, 64);
+    boxes->expect("Drive cannot be blank - please re-enter.", kInitCaption, 64);
     setText(&win, "ioPath", "");
+    QWidget* focused = win.focusWidget();
+    EXPECT_TRUE(focused == control(&win, "ioDrive") || (focused && focused->parentWidget() == control(&win, "ioDrive")));
     boxes->expect("Drive cannot be blank - please re-enter.", kInitCaption, 64);
     setText(&win, "ioPath", "OVBKUP010522");
-    EXPECT_EQ(boxes.boxes().size(), 3u);
+    EXPECT_EQ(boxes.boxes().size(), 4u);
 }
 
 TEST(OvbackupWindow, BrowseTakesTheParentOfTheChosenNameAsTheLocation) {
