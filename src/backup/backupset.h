@@ -2,6 +2,8 @@
 // and the two operations the windows and the command line share.
 #pragma once
 
+#include "core/messagestyle.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -12,21 +14,10 @@
 
 namespace ovaft::backup {
 
-// Box styles and results with the numbers of the message presenter.
-namespace style {
-inline constexpr int Ok = 0;
-inline constexpr int YesNo = 4;
-inline constexpr int Stop = 16;
-inline constexpr int Question = 32;
-inline constexpr int Warning = 48;
-inline constexpr int Information = 64;
-}  // namespace style
+// Box styles with the numbers of the message presenter.
+namespace style = ovaft::MsgStyle;
 
-struct Message {
-    QString text;
-    QString caption;
-    int style = style::Ok;
-};
+using Message = ovaft::MessageText;
 
 // One file of a set as the backup writes it, in writing order.
 struct BackupStep {

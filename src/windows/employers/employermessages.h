@@ -3,20 +3,14 @@
 // them). Texts are kept exactly as the users know them, blanks included.
 #pragma once
 
+#include "core/messagestyle.h"
+
 #include <QString>
 
 namespace ovaft::employers {
 
-// Style numbers, the same as ui::MsgStyle (this half has no window code).
-namespace style {
-inline constexpr int Ok = 0;
-inline constexpr int OkCancel = 1;
-inline constexpr int YesNo = 4;
-inline constexpr int Stop = 16;
-inline constexpr int Question = 32;
-inline constexpr int Warning = 48;
-inline constexpr int Information = 64;
-}  // namespace style
+// Style numbers of the message presenter (this half has no window code).
+namespace style = ovaft::MsgStyle;
 
 enum class Msg {
     // ---- EMPLOYER
