@@ -217,6 +217,28 @@ QString functionName(const QString& unit) {
 
 data::Database openDatabase() { return data::Database::open(databasePath()); }
 
+// The hourglass over this window while a window it opened is on top: that
+// window has its own pointer, so an application-wide busy pointer would
+// stay over it the whole time it is open.
+class WindowBusy {
+public:
+    explicit WindowBusy(QWidget* window) : window_(window) { window_->setCursor(Qt::WaitCursor); }
+    ~WindowBusy() { window_->unsetCursor(); }
+    WindowBusy(const WindowBusy&) = delete;
+    WindowBusy& operator=(const WindowBusy&) = delete;
+
+private:
+    QWidget* window_;
+};
+
+// A saved field is padded to its column; shown without the padding, so the
+// user can type on at its end.
+QString fieldText(const QString& stored) {
+    qsizetype end = stored.size();
+    while (end > 0 && stored.at(end - 1) == u' ') --end;
+    return stored.left(end);
+}
+
 }  // namespace
 
 OvatfpWindow::OvatfpWindow(QWidget* parent) : ui::Window(QStringLiteral("OVATFP"), parent) {
@@ -379,6 +401,9 @@ void OvatfpWindow::fillList() {
     setRowButtons(false);
     for (const EmployerListRow& r : rows) appendListRow(r);
     programValues().employerCount = listRowCount_;
+    // The first employer is the current one, so Enter or "Show Employer
+    // Details" right after a fill opens the row the list shows as current.
+    if (listRowCount_ > 0) sfEmployer_->selectRow(0);
 }
 
 void OvatfpWindow::appendListRow(const EmployerListRow& row) {
@@ -388,9 +413,13 @@ void OvatfpWindow::appendListRow(const EmployerListRow& row) {
     listRowCount_ = sfEmployer_->rows();
 }
 
+bool OvatfpWindow::frameShown() const { return tpFrame_->isVisibleTo(this) || pPrepFrame_->isVisibleTo(this); }
+
 void OvatfpWindow::setRowButtons(bool listHasRows) {
-    cmdShowEmployer_->setEnabled(listHasRows);
-    cmdDeleteEr_->setEnabled(listHasRows);
+    // The menus stay in use while a frame is shown; the buttons rest until it closes.
+    const bool enable = listHasRows && !frameShown();
+    cmdShowEmployer_->setEnabled(enable);
+    cmdDeleteEr_->setEnabled(enable);
 }
 
 void OvatfpWindow::disableButtons(bool withExit) {
@@ -401,9 +430,10 @@ void OvatfpWindow::disableButtons(bool withExit) {
 }
 
 void OvatfpWindow::enableButtons() {
-    cmdAddEmployer_->setEnabled(true);
+    const bool free = !frameShown();
+    cmdAddEmployer_->setEnabled(free);
     setRowButtons(sfEmployer_->rows() > 0);
-    cmdCancel_->setEnabled(true);
+    cmdCancel_->setEnabled(free);
 }
 
 // ---------------------------------------------------------------- opening others
@@ -447,8 +477,9 @@ void OvatfpWindow::cmdShowEmployerClick() {
     ProgramValues& pv = programValues();
     pv.employerListPosition = selected;
     EmployerWindowValues values;
+    int select = selected;
     {
-        ui::BusyPointer busy;
+        WindowBusy busy(this);
         loading_->show();
         disableButtons(false);
         pv.currentEmployerKey = sfEmployer_->field(selected, QStringLiteral("ERRRN"));
@@ -462,11 +493,8 @@ void OvatfpWindow::cmdShowEmployerClick() {
         openChild(QStringLiteral("EMPLOYER"), &values);
         pv.employerListPosition = values.listPosition;
         pv.currentEmployerKey = values.employerKey;
-    }
-    int select = pv.employerListPosition;
-    if (values.taxIdChange.text() != QLatin1String("N")) {
-        fillList();
-        select = selected;
+        if (values.taxIdChange.text() == QLatin1String("N")) select = pv.employerListPosition;
+        else fillList();
     }
     enableButtons();
     loading_->hide();
@@ -485,7 +513,7 @@ void OvatfpWindow::cmdAddEmployerClick() {
     loading_->show();
     int countBefore = 0;
     {
-        ui::BusyPointer busy;
+        WindowBusy busy(this);
         countBefore = pv.employerCount;
         openChild(QStringLiteral("EMPLOYERADD"));
     }
@@ -597,9 +625,9 @@ void OvatfpWindow::mnuThirdPartyClick() {
     }
     const DesigneeInfo d = designeeOf(*row);
     setProgramDesignee(programValues(), d);
-    control<ui::MaskedEdit>(QStringLiteral("ioTPName"))->setValue(d.name);
+    control<ui::MaskedEdit>(QStringLiteral("ioTPName"))->setValue(fieldText(d.name));
     control<ui::MaskedEdit>(QStringLiteral("ioTPPhone"))->setValue(d.phone);
-    control<ui::MaskedEdit>(QStringLiteral("ioTPPin"))->setValue(d.pin);
+    control<ui::MaskedEdit>(QStringLiteral("ioTPPin"))->setValue(fieldText(d.pin));
     tpFrame_->show();
 }
 
@@ -645,7 +673,7 @@ void OvatfpWindow::mnuPaidPreparerClick() {
     setProgramPreparer(programValues(), p);
     if (isPtin(p.ssnOrPtin)) {
         btnPPrepPTIN_->setChecked(true);
-        ioPPrepPTIN_->setValue(p.ssnOrPtin);
+        ioPPrepPTIN_->setValue(fieldText(p.ssnOrPtin));
         ioPPrepSSN_->setValue(QString());
     } else {
         btnPPrepSSN_->setChecked(true);
@@ -654,11 +682,11 @@ void OvatfpWindow::mnuPaidPreparerClick() {
     }
     preparerIdOptionClick();
     ioPPrepSelfYN_->setChecked(p.selfEmployed);
-    control<ui::MaskedEdit>(QStringLiteral("ioPPrepName"))->setValue(p.name);
-    control<ui::MaskedEdit>(QStringLiteral("ioPPrepFirmName"))->setValue(p.firmName);
-    control<ui::MaskedEdit>(QStringLiteral("ioPPrepStreet"))->setValue(p.street);
-    control<ui::MaskedEdit>(QStringLiteral("ioPPrepCity"))->setValue(p.city);
-    control<ui::MaskedEdit>(QStringLiteral("ioPPrepStateCd"))->setValue(p.state);
+    control<ui::MaskedEdit>(QStringLiteral("ioPPrepName"))->setValue(fieldText(p.name));
+    control<ui::MaskedEdit>(QStringLiteral("ioPPrepFirmName"))->setValue(fieldText(p.firmName));
+    control<ui::MaskedEdit>(QStringLiteral("ioPPrepStreet"))->setValue(fieldText(p.street));
+    control<ui::MaskedEdit>(QStringLiteral("ioPPrepCity"))->setValue(fieldText(p.city));
+    control<ui::MaskedEdit>(QStringLiteral("ioPPrepStateCd"))->setValue(fieldText(p.state));
     control<ui::MaskedEdit>(QStringLiteral("ioPPrepZip"))->setValue(p.zip);
     control<ui::MaskedEdit>(QStringLiteral("ioPPrepEIN"))->setValue(p.ein);
     control<ui::MaskedEdit>(QStringLiteral("ioPPrepPhone"))->setValue(p.phone);

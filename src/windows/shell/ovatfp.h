@@ -67,6 +67,8 @@ private:
     QAction* orderItem(EmployerOrder order) const;
     QAction* typeItem(EmployerTypeFilter filter) const;
     void setRowButtons(bool listHasRows);
+    // The designee or the preparer frame is open.
+    bool frameShown() const;
     // The three row buttons (and Exit/Close with `withExit`) while a
     // frame or a called window is busy.
     void disableButtons(bool withExit);

@@ -4,11 +4,13 @@
 #include "ui/controls.h"
 #include "ui/messages.h"
 
-#include <QApplication>
+#include "windows/shell/programicon.h"
+
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
+
+#include <algorithm>
 
 #include <exception>
 
@@ -32,14 +34,15 @@ const QColor kTeal(64, 128, 128);
 std::vector<ControlSpec> controlTable() {
     const ui::FontSpec big = ui::arialBold(14.25);
     const QString frame = QStringLiteral("Frame1");
+    const QString year = programValues().taxYear.text();
     std::vector<ControlSpec> t = {
-        {QStringLiteral("Frame1"), ControlKind::Group, QStringLiteral("Ovalis After the Fact Payroll for Tax Year 2021"),
+        {QStringLiteral("Frame1"), ControlKind::Group, QStringLiteral("Ovalis After the Fact Payroll for Tax Year ") + year,
          {720, 450, 8730, 5940}},
         {QStringLiteral("Label1"), ControlKind::Label, QStringLiteral("Thank you for using"), {180, 1440, 1620, 270}, frame},
         {QStringLiteral("Label4"), ControlKind::Label, QStringLiteral("Ovalis After the Fact Payroll"),
          {540, 2250, 7650, 450}, frame, big, Align::Center},
-        {QStringLiteral("Label6"), ControlKind::Label, QStringLiteral("for Tax Year 2021"), {540, 2790, 7650, 450}, frame,
-         big, Align::Center},
+        {QStringLiteral("Label6"), ControlKind::Label, QStringLiteral("for Tax Year ") + year, {540, 2790, 7650, 450},
+         frame, big, Align::Center},
         {QStringLiteral("lblRelease"), ControlKind::Label, QStringLiteral("RELNO"), {3600, 3420, 1710, 270}, frame, {},
          Align::Center},
         {QStringLiteral("Image1"), ControlKind::Picture, {}, {7740, 1440, 630, 450}, frame},
@@ -71,11 +74,9 @@ OvshutdownWindow::OvshutdownWindow(QWidget* parent) : ui::Window(QStringLiteral(
     setTwipsSize(10605, 8200);
     build(controlTable());
 
-    // The program's small icon.
-    QIcon icon = QApplication::windowIcon();
-    if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_ComputerIcon);
+    // The program's small icon, as the start-up window shows it.
     auto* image = control<QLabel>(QStringLiteral("Image1"));
-    image->setPixmap(icon.pixmap(image->size().boundedTo(QSize(32, 32))));
+    image->setPixmap(programIcon(QSize(std::min(image->width(), image->height() * 4 / 3), image->height())));
 
     auto* quit = control<QPushButton>(QStringLiteral("cmdQuit"));
     auto* back = control<QPushButton>(QStringLiteral("cmdReturn"));

@@ -60,6 +60,7 @@ TEST_F(MainWindow, OpensWithTitleColumnsAndNoReminderOnceSetUp) {
     EXPECT_FALSE(t::isVisible(w.get(), "PPrepFrame"));
     EXPECT_FALSE(t::isVisible(w.get(), "Loading"));
     EXPECT_EQ(programValues().employerCount, 1);
+    EXPECT_EQ(grid(*w)->selectedRow(), 0);
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
@@ -163,6 +164,10 @@ TEST_F(MainWindow, ShowEmployerDetailsPassesTheSixValues) {
         EXPECT_FALSE(t::isEnabled(w.get(), "cmdAddEmployer"));
         EXPECT_FALSE(t::isEnabled(w.get(), "cmdShowEmployer"));
         EXPECT_FALSE(t::isEnabled(w.get(), "cmdDeleteEr"));
+        // The hourglass is over the main window only: the employer window
+        // keeps its own pointer the whole time it is open.
+        EXPECT_EQ(w->cursor().shape(), Qt::WaitCursor);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         // The user walked on to the next employer.
         v->taxIdChange = QStringLiteral("N");
         v->listPosition = 2;
@@ -177,6 +182,7 @@ TEST_F(MainWindow, ShowEmployerDetailsPassesTheSixValues) {
     EXPECT_FALSE(t::isVisible(w.get(), "Loading"));
     EXPECT_TRUE(t::isEnabled(w.get(), "cmdAddEmployer"));
     EXPECT_TRUE(t::isEnabled(w.get(), "cmdShowEmployer"));
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(MainWindow, ShowEmployerRefillsWhenTheSixthValueIsNotN) {
@@ -209,18 +215,18 @@ TEST_F(MainWindow, DoubleClickAndEnterOpenTheEmployer) {
         keys << v->employerKey.text();
         v->taxIdChange = QStringLiteral("N");
     });
-    grid(*w)->selectRow(1);
-    emit grid(*w)->rowDoubleClicked(1);
-    EXPECT_EQ(keys, QStringList({"0002"}));
-
-    // Enter in the list presses the default button.
+    // Enter in the list presses the default button; after a fill the first
+    // employer is the current row.
     w->show();
-    grid(*w)->selectRow(0);
     grid(*w)->setFocus();
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(grid(*w), &enter);
     w->hide();
-    EXPECT_EQ(keys, QStringList({"0002", "0001"}));
+    EXPECT_EQ(keys, QStringList({"0001"}));
+
+    grid(*w)->selectRow(1);
+    emit grid(*w)->rowDoubleClicked(1);
+    EXPECT_EQ(keys, QStringList({"0001", "0002"}));
 
     // Nothing selected: the user is told to pick one.
     grid(*w)->selectRow(-1);
@@ -261,6 +267,8 @@ TEST_F(MainWindow, NewEmployerGoesLastUntilTheNextFill) {
     windows.onOpen("EMPLOYERADD", [&](const t::RecordingWindows::Call& call, QWidget*) {
         EXPECT_FALSE(call.values.has_value());
         EXPECT_TRUE(t::isVisible(w.get(), "Loading"));
+        EXPECT_EQ(w->cursor().shape(), Qt::WaitCursor);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         addEmployer(3, QStringLiteral("ALPHA"));
         programValues().currentEmployerKey = QStringLiteral("0003");
         programValues().employerCount += 1;
@@ -270,6 +278,7 @@ TEST_F(MainWindow, NewEmployerGoesLastUntilTheNextFill) {
     EXPECT_EQ(grid(*w)->field(2, "ERRRN"), "0003");
     EXPECT_FALSE(t::isVisible(w.get(), "Loading"));
     EXPECT_TRUE(t::isEnabled(w.get(), "cmdAddEmployer"));
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
 
     t::click(w.get(), "mnuAll");
     EXPECT_EQ(names(*w), QStringList({"ALPHA", "MIKE", "ZULU"}));
@@ -302,6 +311,7 @@ TEST_F(MainWindow, DeleteRefusesWithEmployeesAndKeepsSavedReturns) {
     db().exec("INSERT INTO F940 (ERNO, F940YR) VALUES (2, '2021')");
     auto w = open();
 
+    grid(*w)->selectRow(-1);
     boxes->expect("Select the employer you want to delete", "", MsgStyle::Warning);
     t::click(w.get(), "cmdDeleteEr");
 
@@ -352,6 +362,12 @@ TEST_F(MainWindow, DesigneeStartsFromTheSettingAndSavesTwentyCharacters) {
     auto w = open();
     t::click(w.get(), "mnuThirdParty");
     EXPECT_TRUE(t::isVisible(w.get(), "TPFrame"));
+    for (const char* b : {"cmdAddEmployer", "cmdShowEmployer", "cmdDeleteEr", "cmdCancel"})
+        EXPECT_FALSE(t::isEnabled(w.get(), b)) << b;
+    // The menus still work, and refilling the list leaves the buttons resting.
+    t::click(w.get(), "mnuEntry");
+    t::click(w.get(), "mnuRegular");
+    EXPECT_EQ(grid(*w)->rows(), 1);
     for (const char* b : {"cmdAddEmployer", "cmdShowEmployer", "cmdDeleteEr", "cmdCancel"})
         EXPECT_FALSE(t::isEnabled(w.get(), b)) << b;
     EXPECT_EQ(t::text(w.get(), "ioTPName"), "CASEY QUINN");
@@ -417,6 +433,14 @@ TEST_F(MainWindow, PreparerWithAPtinOpensWithPtinSelected) {
     EXPECT_EQ(row->text("PPrepZip").trimmed(), "78701");
     EXPECT_EQ(programValues().preparerFirmName.trimmed(), "O'NEIL & CO");
     EXPECT_TRUE(t::isEnabled(w.get(), "cmdCancel"));
+
+    // Saved padded to the columns, shown again without the padding, so the
+    // fields take more typing at their end.
+    t::click(w.get(), "mnuPaidPreparer");
+    EXPECT_EQ(t::text(w.get(), "ioPPrepName"), "LEE");
+    EXPECT_EQ(t::text(w.get(), "ioPPrepFirmName"), "O'NEIL & CO");
+    EXPECT_EQ(t::text(w.get(), "ioPPrepCity"), "");
+    EXPECT_EQ(t::text(w.get(), "ioPPrepSSN"), "123-45-6789");
 }
 
 TEST_F(MainWindow, PreparerStarterRowUsesSsnAndCountsAsSelfEmployed) {
