@@ -149,9 +149,9 @@ void EmployeeWindow::load() {
     tabs_->setCurrentIndex(mark ? 0 : kPayRecordsTab);
     currentTab_ = tabs_->currentIndex();
     switching_ = false;
+    if (mark) ask(messageText(Msg::StreetTooLongOnOpen));
     if (!loadEmployee(values_->employeeKey.trimmed().toInt())) return closeWindow();
     if (mark) {
-        ask(messageText(Msg::StreetTooLongOnOpen));
         if (auto* street = qobject_cast<QLineEdit*>(cards_->control(QStringLiteral("ioSTR")))) {
             street->setFocus();
             street->setSelection(22, 18);
@@ -353,7 +353,7 @@ void EmployeeWindow::showPayRecord() {
     v.lastName = control<ui::MaskedEdit>(QStringLiteral("iohdgLN"))->text();
     v.suffix = control<ui::MaskedEdit>(QStringLiteral("iohdgSUF"))->text();
     v.ssn = control<ui::MaskedEdit>(QStringLiteral("iohdgSSN"))->value();
-    v.taxingState = cards_->taxState();
+    v.taxingState = control<ui::MaskedEdit>(QStringLiteral("ioTAXST"))->text();
     v.callerCode = QStringLiteral("EE");
     v.employerKey = QStringLiteral("    ");
     v.employeeOrder = QStringLiteral(" ");
@@ -435,6 +435,11 @@ void EmployeeWindow::step(bool forward) {
     ui::markOnly(forward ? forward_ : backward_, {forward_, backward_});
     const StepResult r = stepEmployee(employees_, employee_, forward);
     if (r.refusal) return void(ask(messageText(*r.refusal)));
+    // Loading the next employee would overwrite every card: changed cards are
+    // offered for saving first, as when another card is chosen. A save that
+    // fails keeps this employee on the window with the user's input.
+    for (EmployeeCard c : kCards)
+        if (!askToSave(c)) return;
     loadEmployee(*r.employee);
 }
 
@@ -496,7 +501,8 @@ void EmployeeWindow::printSheet() {
 
 void EmployeeWindow::exportEmployee() {
     employers::ExportValues v;
-    v.employeeCount = zeroPad(static_cast<long long>(employees_.size()), 4);
+    // Four characters, as the export takes it from every window (two would cut 100 and more).
+    v.employeeCount = employers::countText(static_cast<int>(employees_.size()));
     v.mode = QStringLiteral("2");
     v.employerKey = values_->employerKey;
     v.employeeKey = zeroPad(employee_, 4);

@@ -172,7 +172,8 @@ ui::CardSpec federal(bool forAdd) {
     c.fields.push_back(dc);
     Field eic{s("btnEIC"), s("EIC_FLG"), FieldKind::Check, 0, 0, s("W-5 on file?  (EIC)")};
     Field qualified{s("btnQualified"), s("Qualified_Flag"), FieldKind::Check, 0, 0, s("W-11 on file? (Qualified employee) ")};
-    eic.inSnapshot = qualified.inSnapshot = forAdd;
+    // The maintenance window loads and saves both boxes with the card, so a
+    // change to them is asked about like any other on the card.
     c.fields.push_back(eic);
     c.fields.push_back(qualified);
     return c;

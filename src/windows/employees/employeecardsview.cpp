@@ -105,6 +105,25 @@ void arrangeGeneralCard(const ui::BuiltCard& card) {
     outer->addLayout(buttons);
 }
 
+// The tax cards hold four to six frames each: tighter margins let every box
+// keep its full height within the window.
+void compactCard(const ui::BuiltCard& card) {
+    for (QGroupBox* box : card.page->findChildren<QGroupBox*>()) {
+        if (QLayout* l = box->layout()) {
+            l->setContentsMargins(8, 3, 8, 3);
+            l->setSpacing(3);
+        }
+    }
+    if (QLayout* l = card.page->layout()) {
+        l->setContentsMargins(6, 4, 6, 4);
+        l->setSpacing(3);
+        for (int i = 0; i < l->count(); ++i)
+            if (QLayout* inner = l->itemAt(i)->layout()) inner->setSpacing(4);
+    }
+    for (QWidget* w : card.page->findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) w->setMinimumHeight(w->sizeHint().height());
+}
+
 }  // namespace
 
 EmployeeCardsView::EmployeeCardsView(QTabWidget* tabs, bool forAdd, QWidget* window)
@@ -116,6 +135,7 @@ EmployeeCardsView::EmployeeCardsView(QTabWidget* tabs, bool forAdd, QWidget* win
         binders_[i] = std::make_unique<ui::CardBinder>(spec, *cards_[i]);
     }
     arrangeGeneralCard(*cards_[0]);
+    for (int i = 1; i < 4; ++i) compactCard(*cards_[i]);
     if (auto* pair = qobject_cast<ui::YesNoPair*>(control(QStringLiteral("optGender")))) {
         pair->yesButton()->setText(QStringLiteral("Female"));
         pair->noButton()->setText(QStringLiteral("Male"));

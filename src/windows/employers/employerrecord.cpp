@@ -1,5 +1,7 @@
 #include "windows/employers/employerrecord.h"
 
+#include "windows/shell/employerorder.h"
+
 #include "core/fixedtext.h"
 
 namespace ovaft::employers {
@@ -152,10 +154,8 @@ GlobalChange applyRateGlobalChange(Database& db, int rno, const std::set<RateGro
 }
 
 std::vector<EmployerEntry> employerList(Database& db, const QString& order, const QString& kindFilter) {
-    QString orderBy;
-    if (order == QLatin1String("S")) orderBy = data::orderByNames({QStringLiteral("TID"), QStringLiteral("STFILE_1")}, QStringLiteral("RNO"));
-    else if (order == QLatin1String("E")) orderBy = QStringLiteral("ORDER BY RNO");
-    else orderBy = data::orderByNames({QStringLiteral("N1"), QStringLiteral("STFILE_1")}, QStringLiteral("RNO"));
+    const QString orderBy = shell::employerListOrderBy(
+        shell::orderOfEmployerWindowCode(order).value_or(shell::EmployerOrder::ByName));
     const QString filter = kindFilter.trimmed();
     std::vector<EmployerEntry> out;
     for (const Row& r : db.select(QStringLiteral("SELECT RNO, TPYR FROM ER ") + orderBy, {}, kEr,

@@ -69,6 +69,10 @@ constexpr int kRowStep = 340;
 constexpr int kWagesTop = 1150;
 constexpr int kWithholdingTop = kWagesTop + 300 + 7 * kRowStep + 200;
 constexpr int kFieldHeight = 285;
+// The wages frame reaches to just before the quarter-to-date frame, so the
+// longest hint beside a box fits on one line.
+constexpr int kPayFrameWidth = 4370;
+constexpr int kHintLeft = 3130;
 
 }  // namespace
 
@@ -87,6 +91,7 @@ PayDetailWindow::~PayDetailWindow() = default;
 
 void PayDetailWindow::buildControls() {
     std::vector<ControlSpec> t;
+    QStringList hints;
     const auto label = [&](const QString& name, const QString& caption, Twips at, const QString& parent = {}) {
         t.push_back({name, ControlKind::Label, caption, at, parent});
     };
@@ -119,19 +124,21 @@ void PayDetailWindow::buildControls() {
 
     // pay period frames
     t.push_back({QStringLiteral("framePay"), ControlKind::Group, QStringLiteral("Pay Period Wages/Payments"),
-                 {100, kWagesTop, 4300, 300 + 7 * kRowStep + 60}});
+                 {100, kWagesTop, kPayFrameWidth, 300 + 7 * kRowStep + 60}});
     for (size_t i = 0; i < wageRows().size(); ++i) {
         const AmountRow& r = wageRows()[i];
         const int y = 300 + static_cast<int>(i) * kRowStep;
         label(QStringLiteral("lbl_") + pp(r.suffix), QString::fromLatin1(r.caption), {100, y + 30, 1800, 240},
               QStringLiteral("framePay"));
         field(pp(r.suffix), {1900, y, 1200, kFieldHeight}, money, QStringLiteral("framePay"));
-        if (*r.hint)
+        if (*r.hint) {
             label(QStringLiteral("lblHint_") + QString::fromLatin1(r.suffix), QString::fromLatin1(r.hint),
-                  {3150, y + 30, 1150, 240}, QStringLiteral("framePay"));
+                  {kHintLeft, y + 30, kPayFrameWidth - kHintLeft - 20, 240}, QStringLiteral("framePay"));
+            hints << QStringLiteral("lblHint_") + QString::fromLatin1(r.suffix);
+        }
     }
     t.push_back({QStringLiteral("frameWithholding"), ControlKind::Group, QStringLiteral("Pay Period Withholding"),
-                 {100, kWithholdingTop, 4300, 300 + 9 * kRowStep + 60}});
+                 {100, kWithholdingTop, kPayFrameWidth, 300 + 9 * kRowStep + 60}});
     for (size_t i = 0; i < withholdingRows().size(); ++i) {
         const AmountRow& r = withholdingRows()[i];
         const int y = 300 + static_cast<int>(i) * kRowStep;
@@ -206,6 +213,7 @@ void PayDetailWindow::buildControls() {
         t.push_back({QStringLiteral("cmdNextTab%1").arg(i), ControlKind::Button, QStringLiteral("Next tab ->"),
                      {8200, 2700 + (i - 1) * 380, 1300, 340}});
     build(t);
+    for (const QString& h : hints) control<QLabel>(h)->setWordWrap(false);
 
     // read-only parts: heading, names, totals
     for (const char* n : {"iohdgFN", "iohdgMN", "iohdgLN", "iohdgSUF", "iohdgSSN", "ioTAXST", "ioOT_NAME", "ioL1_NAME",

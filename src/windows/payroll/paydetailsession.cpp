@@ -363,6 +363,9 @@ bool PayDetailSession::stepRecord(bool forward) {
         ask(Msg::NoMoreRecords);
         return false;
     }
+    // Changes typed after "Enable Change" live only in the window until
+    // Apply/Save: moving on drops them, so ask first as Exit/Close does.
+    if (mode_ == Mode::Change && ask(Msg::CancelChanges) != MsgResult::Yes) return false;
     showRecordAt(i);
     mode_ = Mode::Look;
     return true;

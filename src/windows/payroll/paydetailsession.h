@@ -104,7 +104,8 @@ public:
 
     // ---- looking
     const std::vector<payroll::PayRecord>& records() const { return records_; }
-    // Moves to the next (forward) or previous record; "No more pay records" past the ends.
+    // Moves to the next (forward) or previous record; "No more pay records" past the
+    // ends. In change mode it asks "Cancel changes?" first and stays on No.
     bool stepRecord(bool forward);
 
     // ---- printing

@@ -4,6 +4,8 @@
 // translated here and nowhere else.
 #pragma once
 
+#include "data/database.h"
+
 #include <QString>
 
 #include <optional>
@@ -44,6 +46,18 @@ inline std::optional<EmployerOrder> orderOfEmployerWindowCode(const QString& cod
     if (code == QLatin1String("S")) return EmployerOrder::ByEin;
     if (code == QLatin1String("E")) return EmployerOrder::ByEntry;
     return std::nullopt;
+}
+
+// The ORDER BY of the employer list in either window, so Next/Previous in the
+// employer window walks the main window's order exactly.
+inline QString employerListOrderBy(EmployerOrder order) {
+    switch (order) {
+    case EmployerOrder::ByEin:
+        return data::orderByNames({QStringLiteral("TID"), QStringLiteral("STFILE_1")}, QStringLiteral("RNO"));
+    case EmployerOrder::ByEntry: return QStringLiteral("ORDER BY RNO");
+    case EmployerOrder::ByName: break;
+    }
+    return data::orderByNames({QStringLiteral("N1"), QStringLiteral("STFILE_1")}, QStringLiteral("RNO"));
 }
 
 enum class EmployerTypeFilter { All, Regular, Agricultural };

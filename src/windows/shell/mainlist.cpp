@@ -8,16 +8,6 @@ namespace {
 
 const QString kListColumns = QStringLiteral("RNO, N1, IDT, TID, TPYR, ADDR1, STR, CITY, ST_STATE, ZIP, ZIP4, STFILE_1");
 
-QString orderClause(EmployerOrder order) {
-    switch (order) {
-    case EmployerOrder::ByEin:
-        return data::orderByNames({QStringLiteral("TID"), QStringLiteral("STFILE_1")}, QStringLiteral("RNO"));
-    case EmployerOrder::ByEntry: return QStringLiteral("ORDER BY RNO");
-    case EmployerOrder::ByName: break;
-    }
-    return data::orderByNames({QStringLiteral("N1"), QStringLiteral("STFILE_1")}, QStringLiteral("RNO"));
-}
-
 EmployerListRow rowOf(const data::Row& r) {
     EmployerListRow e;
     e.number = static_cast<int>(r.integer(QStringLiteral("RNO")));
@@ -50,7 +40,7 @@ QString fillMask(const QString& digits, const QString& pattern) {
 
 std::vector<EmployerListRow> queryEmployers(data::Database& db, EmployerOrder order) {
     const auto rows = db.select(QStringLiteral("SELECT ") + kListColumns + QStringLiteral(" FROM ER ") +
-                                    orderClause(order) + QStringLiteral(";"),
+                                    employerListOrderBy(order) + QStringLiteral(";"),
                                 {}, QStringLiteral("ER"), QStringLiteral("Reading the employer list"));
     std::vector<EmployerListRow> out;
     out.reserve(rows.size());

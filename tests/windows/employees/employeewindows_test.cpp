@@ -11,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -177,9 +179,17 @@ TEST_F(EmployeeWindowsTest, MaintenanceLoadsEveryEmployeeWhole) {
         EXPECT_EQ(ee->text(QStringLiteral("SST_WHFLG")), QStringLiteral("N"));
     }
 
+    // A changed card is offered for saving before the next employee replaces it.
+    drive::setText(&w, QStringLiteral("ioCITY"), QStringLiteral("Austin"));
+    boxes->expect(QStringLiteral(" Save the changes you made on the General card? "), QStringLiteral("Employee Maintenance"),
+                  MsgStyle::YesNo | MsgStyle::Question, MsgResult::Yes);
+    boxes->expect(QStringLiteral(" Update completed "), QStringLiteral("Employee Maintenance"), MsgStyle::Information);
     drive::click(&w, QStringLiteral("cmdGoForward"));
+    EXPECT_EQ(tdb.open().scalar(QStringLiteral("SELECT CITY FROM EE WHERE EENO = 1")).toString().trimmed(),
+              QStringLiteral("Austin"));
     EXPECT_EQ(w.currentEmployee(), 2);
     EXPECT_EQ(drive::text(&w, QStringLiteral("iohdgLN")), QStringLiteral("Baker"));
+    EXPECT_EQ(drive::text(&w, QStringLiteral("ioCITY")), QString());
     EXPECT_FALSE(drive::isChecked(&w, QStringLiteral("chkDECEASED")));
     EXPECT_EQ(drive::text(&w, QStringLiteral("ioLocal1J")), QString());
     EXPECT_EQ(drive::text(&w, QStringLiteral("W2_DC_Combo")), QStringLiteral(" None  "));
@@ -203,6 +213,25 @@ TEST_F(EmployeeWindowsTest, MaintenanceLoadsEveryEmployeeWhole) {
     drive::click(&w, QStringLiteral("cmdT0Apply"));
     drive::click(&w, QStringLiteral("cmdCancel"));
     EXPECT_EQ(v.employeeKey.text(), QStringLiteral("0002"));
+}
+
+TEST_F(EmployeeWindowsTest, StreetMarkOpensOnTheGeneralCardWithTheWarning) {
+    tdb.addEmployee(EmployeeSpec{});
+    const QString street = QStringLiteral("1234 Long Industrial Parkway Suite 900");
+    {
+        auto db = tdb.open();
+        db.exec(QStringLiteral("UPDATE EE SET STR = ? WHERE EENO = 1"), {street});
+    }
+    drive::ScriptedMessages boxes;
+    boxes->expect(QStringLiteral("The Street field contains more than 22 characters - truncation of this field will occur "
+                                 "when this employee's information is exported to O&V W2."),
+                  QStringLiteral("Employee Maintenance is required"), MsgStyle::Warning);
+    EmployeeValues v = maintenanceValues(1);
+    v.streetMark = QStringLiteral("X");
+    EmployeeWindow w(&v);
+    w.load();
+    EXPECT_EQ(drive::controlAs<QTabWidget>(&w, QStringLiteral("EmployeeTabs"))->currentIndex(), 0);
+    EXPECT_EQ(drive::controlAs<QLineEdit>(&w, QStringLiteral("ioSTR"))->selectedText(), street.mid(22));
 }
 
 TEST_F(EmployeeWindowsTest, PayRecordsShowDeleteExportAndDataSheet) {
@@ -249,6 +278,17 @@ TEST_F(EmployeeWindowsTest, PayRecordsShowDeleteExportAndDataSheet) {
     EXPECT_EQ(pv->callerCode.text(), QStringLiteral("EE"));
     EXPECT_EQ(pv->ssn.text(), QStringLiteral("123456789"));
     EXPECT_EQ(pv->remitsSui.text(), QStringLiteral("1"));
+    EXPECT_EQ(pv->remitsSdi.text(), QStringLiteral("0"));
+    EXPECT_EQ(pv->employeeKey.text(), QStringLiteral("0001"));
+    EXPECT_EQ(pv->employerName.trimmed(), QStringLiteral("Acme Tools"));
+    EXPECT_EQ(pv->otherNameField.text(), QStringLiteral("EEOTNAME"));
+    EXPECT_EQ(pv->local2NameField.text(), QStringLiteral("EEL2NAME"));
+    EXPECT_EQ(pv->lastName.trimmed(), QStringLiteral("Adams"));
+    EXPECT_EQ(pv->firstName.trimmed(), QStringLiteral("Ann"));
+    EXPECT_EQ(pv->taxingState.text(), QStringLiteral("TX"));
+    EXPECT_EQ(pv->employerKey.text(), QStringLiteral("    "));
+    EXPECT_EQ(pv->employeeOrder.text(), QStringLiteral(" "));
+    EXPECT_EQ(pv->employerType.text(), QStringLiteral(" "));
 
     drive::click(&w, QStringLiteral("SortOldest"));
     EXPECT_EQ(grid->field(0, QStringLiteral("PDATE")), QStringLiteral("01/08/21"));
@@ -268,6 +308,8 @@ TEST_F(EmployeeWindowsTest, PayRecordsShowDeleteExportAndDataSheet) {
     ASSERT_TRUE(exported);
     const auto* ev = &*exported;
     EXPECT_EQ(ev->employeeCount.text(), QStringLiteral("0001"));
+    EXPECT_EQ(ev->employerKey.text(), QStringLiteral("0001"));
+    EXPECT_EQ(ev->employeeKey.text(), QStringLiteral("0001"));
     EXPECT_EQ(ev->mode.text(), QStringLiteral("2"));
     EXPECT_EQ(ev->employerName.trimmed(), QStringLiteral("Adams, Ann"));
 

@@ -174,6 +174,12 @@ TEST_F(PayDetailWindowTest, LookChangeAndPrint) {
     drive::setText(&w, QStringLiteral("ioPP_FIT"), QStringLiteral("1500.00"));
     // Derived against the record before it, not against the record's own totals.
     EXPECT_EQ(drive::text(&w, QStringLiteral("ioPP_SSWH")), QStringLiteral("93.00"));
+    // Moving on would drop the typed change: No keeps it on the window.
+    boxes->expect(QStringLiteral("Cancel changes?"), QStringLiteral("Payroll adds"), MsgStyle::YesNo | MsgStyle::Question,
+                  MsgResult::No);
+    drive::click(&w, QStringLiteral("GoForwardPay"));
+    EXPECT_EQ(drive::text(&w, QStringLiteral("ioPDATE")), QStringLiteral("01/15/21"));
+    EXPECT_EQ(drive::text(&w, QStringLiteral("ioPP_FIT")), QStringLiteral("1500.00"));
     drive::click(&w, QStringLiteral("cmdAddPr"));
     EXPECT_TRUE(w.closeRequested());
     auto db = tdb.open();
@@ -181,6 +187,34 @@ TEST_F(PayDetailWindowTest, LookChangeAndPrint) {
     EXPECT_EQ(last->qtd.fit, dollars("3500.00"));
     EXPECT_EQ(last->ytd.ss, dollars("3500.00"));
     EXPECT_EQ(last->ytd.fitwh, dollars("150.00"));
+}
+
+TEST_F(PayDetailWindowTest, MovingOffAChangedRecordDropsTheChangeOnlyAfterYes) {
+    {
+        auto db = tdb.open();
+        for (const QDate& d : {QDate(2021, 1, 8), QDate(2021, 1, 15)}) {
+            payroll::PayEntry e;
+            e.taxableWages = dollars("1000.00");
+            payroll::enterPayRecord(db, 1, d, e, payroll::TaxSwitches{});
+        }
+    }
+    drive::ScriptedMessages boxes;
+    PayDetailValues v = fromEmployee(1, QStringLiteral("S"), QStringLiteral("01/15/21"));
+    PayDetailWindow w(&v);
+    w.load();
+    drive::click(&w, QStringLiteral("cmdEnableChg"));
+    drive::setText(&w, QStringLiteral("ioPP_FIT"), QStringLiteral("1500.00"));
+    boxes->expect(QStringLiteral("Cancel changes?"), QStringLiteral("Payroll adds"), MsgStyle::YesNo | MsgStyle::Question,
+                  MsgResult::Yes);
+    drive::click(&w, QStringLiteral("GoBackwardPay"));
+    EXPECT_EQ(drive::text(&w, QStringLiteral("ioPDATE")), QStringLiteral("01/08/21"));
+    EXPECT_EQ(drive::text(&w, QStringLiteral("ioPP_FIT")), QStringLiteral("1000.00"));
+    EXPECT_FALSE(drive::isVisible(&w, QStringLiteral("cmdAddPr")));
+    // Looking again: moving asks nothing.
+    drive::click(&w, QStringLiteral("GoForwardPay"));
+    EXPECT_EQ(drive::text(&w, QStringLiteral("ioPP_FIT")), QStringLiteral("1000.00"));
+    auto db = tdb.open();
+    EXPECT_EQ(payroll::findPayRecord(db, 1, QDate(2021, 1, 15))->pp.fit, dollars("1000.00"));
 }
 
 class EndToEndTest : public ::testing::Test {
