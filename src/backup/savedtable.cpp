@@ -67,7 +67,7 @@ public:
         case QMetaType::Float: {
             // Kept bit for bit: no amount is stored this way, but a value the
             // engine holds as a real comes back as that same real.
-            const double d = v.toDouble();
+            const double d = v.value<double>();
             char b[8];
             std::memcpy(b, &d, 8);
             byte(TagReal);
