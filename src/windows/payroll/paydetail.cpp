@@ -292,10 +292,9 @@ void PayDetailWindow::load() {
         closeWindow();
         return;
     }
+    if (session_->mode() == Mode::Add) edit(QStringLiteral("ioPDATE"))->setText(session_->preloadDate());
     setUpForEmployee();
-    if (session_->mode() == Mode::Add) {
-        edit(QStringLiteral("ioPDATE"))->setText(session_->preloadDate());
-    } else {
+    if (session_->mode() != Mode::Add) {
         showRecord();
     }
 }
@@ -345,10 +344,12 @@ void PayDetailWindow::setUpForEmployee() {
         clearAmounts();
         showTotals({}, {}, 0);
         lockFields(true);
+        // The next employee of a payroll run starts from the date just used
+        // (most runs are one pay date); only the first one gets the preload.
         auto* date = edit(QStringLiteral("ioPDATE"));
         date->setEnabled(true);
         date->setReadOnly(false);
-        date->setText(session_->preloadDate());
+        if (date->text().trimmed().isEmpty()) date->setText(session_->preloadDate());
         date->setFocus();
         date->selectAll();
     } else {
@@ -533,9 +534,11 @@ bool PayDetailWindow::recompute() {
     try {
         const payroll::PayComputation c = session_->compute(*en);
         const PayAmounts& a = c.record.pp;
+        // The typed amounts stay as typed: without FIT_FLG the record's PP_FIT
+        // is 0, but the wages the person typed still drive every derivation.
         for (const AmountRow& r : wageRows())
-            if (QLatin1String(r.suffix) != QLatin1String("FX1") && QLatin1String(r.suffix) != QLatin1String("TIPS") &&
-                QLatin1String(r.suffix) != QLatin1String("DC"))
+            if (QLatin1String(r.suffix) != QLatin1String("FIT") && QLatin1String(r.suffix) != QLatin1String("FX1") &&
+                QLatin1String(r.suffix) != QLatin1String("TIPS") && QLatin1String(r.suffix) != QLatin1String("DC"))
                 edit(pp(r.suffix))->setText(ui::moneyText(a.*(r.member), 2));
         for (const AmountRow& r : withholdingRows())
             if (QLatin1String(r.suffix) != QLatin1String("FITWH")) edit(pp(r.suffix))->setText(ui::moneyText(a.*(r.member), 2));

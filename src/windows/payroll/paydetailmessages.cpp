@@ -47,9 +47,9 @@ MessageText messageText(Msg id) {
     case Msg::WithholdingExceeds:
         return {QStringLiteral(" Withholding equals or exceeds base pay "), kPayrollAdd, MsgStyle::Warning};
     case Msg::WeeksNotNumeric:
-        return {QStringLiteral(" Entry for Number of weeks worked must be numeric "), kPayrollAdd, MsgStyle::Warning};
+        return {QStringLiteral(" Entry for Number of weeks worked must be numeric "), kPayrollAdds, MsgStyle::Warning};
     case Msg::HoursNotNumeric:
-        return {QStringLiteral(" Entry for Number of hours worked must be numeric "), kPayrollAdd, MsgStyle::Warning};
+        return {QStringLiteral(" Entry for Number of hours worked must be numeric "), kPayrollAdds, MsgStyle::Warning};
     case Msg::WeeksZero:
         return {QStringLiteral("Warning - Number of weeks worked is zero. Is this okay? "), kPayrollAdds, kQuestion};
     case Msg::HoursZero:

@@ -180,6 +180,35 @@ TEST_F(PayDetailSessionTest, WorkCounts) {
     EXPECT_EQ(workCountText(40250, WorkCount::Hours), QStringLiteral("40.25"));
 }
 
+TEST_F(PayDetailSessionTest, WeeksAndHoursMessagesShareTheZeroQuestionsCaption) {
+    auto db = tdb.open();
+    struct Case {
+        const char* state;
+        const char* notNumeric;
+        const char* zero;
+    };
+    const Case cases[] = {
+        {"NJ", " Entry for Number of weeks worked must be numeric ", "Warning - Number of weeks worked is zero. Is this okay? "},
+        {"WA", " Entry for Number of hours worked must be numeric ", "Warning - Number of hours worked is zero. Is this okay? "},
+    };
+    for (const Case& c : cases) {
+        PayDetailValues v = employeeCall(1, QStringLiteral("A"));
+        v.taxingState = QString::fromLatin1(c.state);
+        Boxes boxes;
+        PayDetailSession s(db, v, boxes.asker());
+        s.open();
+        EXPECT_FALSE(s.workCountValue(QStringLiteral("4x")));
+        boxes.answers = {MsgResult::No};
+        EXPECT_FALSE(s.workCountValue(QStringLiteral("0")));
+        boxes.answers = {MsgResult::Yes};
+        EXPECT_EQ(s.workCountValue(QStringLiteral("")), 0);
+        ASSERT_EQ(boxes.shown.size(), 3u) << c.state;
+        EXPECT_EQ(boxes.shown[0].text, QString::fromLatin1(c.notNumeric));
+        EXPECT_EQ(boxes.shown[1].text, QString::fromLatin1(c.zero));
+        for (const auto& m : boxes.shown) EXPECT_EQ(m.caption, QStringLiteral("Payroll adds")) << m.text.toStdString();
+    }
+}
+
 TEST_F(PayDetailSessionTest, DateLastMaintainedTakesFirstAcceptedDate) {
     auto db = tdb.open();
     PayDetailValues v = payrollCall(1);

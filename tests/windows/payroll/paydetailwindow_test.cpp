@@ -217,6 +217,57 @@ TEST_F(PayDetailWindowTest, MovingOffAChangedRecordDropsTheChangeOnlyAfterYes) {
     EXPECT_EQ(payroll::findPayRecord(db, 1, QDate(2021, 1, 15))->pp.fit, dollars("1000.00"));
 }
 
+TEST_F(PayDetailWindowTest, TypedWagesStayWhenTheyAreNotReportedAsFederalWages) {
+    {
+        auto db = tdb.open();
+        db.exec(QStringLiteral("UPDATE EE SET FIT_FLG = 'N' WHERE EENO = 1"));
+    }
+    drive::ScriptedMessages boxes;
+    PayDetailValues v = fromEmployee(1, QStringLiteral("A"));
+    PayDetailWindow w(&v);
+    w.load();
+    drive::setText(&w, QStringLiteral("ioPDATE"), QStringLiteral("020521"));
+    drive::setText(&w, QStringLiteral("ioPP_FIT"), QStringLiteral("500"));
+    EXPECT_EQ(drive::text(&w, QStringLiteral("ioPP_FIT")), QStringLiteral("500.00"));
+    EXPECT_EQ(drive::text(&w, QStringLiteral("ioPP_SS")), QStringLiteral("500.00"));
+    // A second derivation still starts from the typed wages.
+    drive::setText(&w, QStringLiteral("ioPP_DC"), QStringLiteral("0"));
+    EXPECT_EQ(drive::text(&w, QStringLiteral("ioPP_SSWH")), QStringLiteral("31.00"));
+    drive::click(&w, QStringLiteral("cmdAddPr"));
+    EXPECT_TRUE(w.closeRequested());
+    auto db = tdb.open();
+    const auto saved = payroll::findPayRecord(db, 1, QDate(2021, 2, 5));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->pp.fit, Money());
+    EXPECT_EQ(saved->pp.ss, dollars("500.00"));
+    EXPECT_EQ(saved->pp.sswh, dollars("31.00"));
+}
+
+TEST_F(PayDetailWindowTest, NextEmployeeOfAPayrollRunStartsFromTheDateJustUsed) {
+    tdb.addEmployee(EmployeeSpec{2, 1, QStringLiteral("Baker"), QStringLiteral("Bob"), QStringLiteral("222222222")});
+    drive::ScriptedMessages boxes;
+    PayDetailValues v = payrollAdds(1);
+    PayDetailWindow w(&v);
+    boxes->answer(MsgResult::Yes);  // start with Adams
+    boxes->answer(MsgResult::Ok);   // the date hint
+    w.load();
+    EXPECT_EQ(drive::text(&w, QStringLiteral("ioPDATE")), QStringLiteral("01/01/21"));
+    drive::setText(&w, QStringLiteral("ioPDATE"), QStringLiteral("020521"));
+    drive::setText(&w, QStringLiteral("ioPP_FIT"), QStringLiteral("100"));
+    boxes->expect(QStringLiteral("Continue to next employee?"), QStringLiteral("Payroll adds"),
+                  MsgStyle::YesNo | MsgStyle::Question, MsgResult::Yes);
+    drive::click(&w, QStringLiteral("cmdAddPr"));
+    EXPECT_EQ(v.employeeKey.text(), QStringLiteral("0002"));
+    EXPECT_EQ(drive::text(&w, QStringLiteral("iohdgLN")), QStringLiteral("Baker"));
+    EXPECT_TRUE(drive::isEnabled(&w, QStringLiteral("ioPDATE")));
+    EXPECT_EQ(drive::text(&w, QStringLiteral("ioPDATE")), QStringLiteral("02/05/21"));
+    EXPECT_EQ(drive::text(&w, QStringLiteral("ioPP_FIT")), QStringLiteral("0.00"));
+    drive::setText(&w, QStringLiteral("ioPDATE"), drive::text(&w, QStringLiteral("ioPDATE")));
+    EXPECT_FALSE(drive::isEnabled(&w, QStringLiteral("ioPDATE")));
+    auto db = tdb.open();
+    EXPECT_TRUE(payroll::findPayRecord(db, 2, QDate(2021, 2, 5)));
+}
+
 class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
