@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#ifdef Q_OS_UNIX
+#include <sys/statvfs.h>
+#endif
+
 #include <algorithm>
 
 #if defined(Q_OS_UNIX)
@@ -109,8 +113,16 @@ qint64 folderSize(const QString& path) {
 
 qint64 freeSpaceAt(const QString& path) {
     QStorageInfo storage(path);
-    if (!storage.isValid() || !storage.isReady()) return -1;
-    return storage.bytesAvailable();
+    if (storage.isValid() && storage.isReady()) return storage.bytesAvailable();
+#ifdef Q_OS_UNIX
+    // Without a mount table (a container or chroot) ask the file system itself.
+    if (QFileInfo::exists(path)) {
+        struct statvfs fs {};
+        if (::statvfs(QFile::encodeName(path).constData(), &fs) == 0)
+            return static_cast<qint64>(fs.f_bavail) * static_cast<qint64>(fs.f_frsize);
+    }
+#endif
+    return -1;
 }
 
 QString findFileAnyCase(const QString& folder, const QString& name) {

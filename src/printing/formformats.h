@@ -37,8 +37,13 @@ void placeCheck(PageComposer& composer, double xInch, double yInch, bool checked
                 const QString& mark = QStringLiteral("X"));
 
 // The EIN boxes of Form 941, measured from the field's origin (room is left
-// for the printed hyphen after the second digit).
-inline constexpr std::array<double, 9> kForm941EinOffsets{0.24, 0.59, 1.14, 1.49, 1.84, 2.19, 2.54, 2.89, 3.24};
+// for the printed hyphen after the second digit). The seventh box sits a
+// hundredth further right than the even step would put it.
+inline constexpr std::array<double, 9> kForm941EinOffsets{0.24, 0.59, 1.14, 1.49, 1.84, 2.19, 2.55, 2.89, 3.24};
+// The EIN boxes of Form 940 page 1 and of Schedule B, as page X positions
+// (place them from an origin of 0).
+inline constexpr std::array<double, 9> kForm940EinBoxes{2.2, 2.55, 3.1, 3.45, 3.8, 4.15, 4.5, 4.85, 5.2};
+inline constexpr std::array<double, 9> kScheduleBEinBoxes{2.1, 2.45, 3.0, 3.35, 3.7, 4.05, 4.4, 4.75, 5.1};
 
 // Places the digits of `number` (hyphens and blanks skipped) one per box at
 // originX + offsets[i], left-aligned; returns how many were placed. Digits

@@ -25,6 +25,12 @@ namespace {
 // Page images are drawn from bitmaps no finer than this, whatever the device.
 constexpr double kMaxImageDpi = 300;
 
+// Texts are laid out at this many pixels per point and scaled onto the device.
+// Fonts are realised at whole pixel sizes: at 300 dpi a 10-point font would
+// come out at 42 pixels instead of 41.67, stretching 8- to 11-point type by up
+// to 1.3% and pulling every column after the first off its box.
+constexpr double kTextUnitsPerPoint = 100;
+
 QPageSize pageSizeOf(const Page& page) {
     return QPageSize(QSizeF(page.widthInch, page.heightInch), QPageSize::Inch, QString(), QPageSize::ExactMatch);
 }
@@ -108,6 +114,8 @@ void PagePainter::paint(QPainter& painter, const Page& page) {
     }
 
     painter.setPen(Qt::black);
+    constexpr double kUnitsPerInch = 72 * kTextUnitsPerPoint;
+    painter.scale(dpiX / kUnitsPerInch, dpiY / kUnitsPerInch);
     QString fontKey;
     QFont font;
     std::unique_ptr<QFontMetricsF> metrics;
@@ -117,12 +125,13 @@ void PagePainter::paint(QPainter& painter, const Page& page) {
         if (key != fontKey || !metrics) {
             fontKey = key;
             font = pageFont(t.font, t.size, t.bold);
+            font.setPixelSize(std::max(1, qRound(font.pointSizeF() * kTextUnitsPerPoint)));
             painter.setFont(font);
             metrics = std::make_unique<QFontMetricsF>(font, painter.device());
         }
-        double x = t.xInch * dpiX;
+        double x = t.xInch * kUnitsPerInch;
         if (t.align == Align::Right) x -= metrics->horizontalAdvance(t.text);
-        painter.drawText(QPointF(x, t.yInch * dpiY + metrics->ascent()), t.text);
+        painter.drawText(QPointF(x, t.yInch * kUnitsPerInch + metrics->ascent()), t.text);
     }
     painter.restore();
 }

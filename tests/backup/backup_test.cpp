@@ -199,9 +199,9 @@ TEST(Backup, FreeSpaceIsThatOfTheTargetsFileSystem) {
     Workspace w;
     // Other programs write to the same disk meanwhile: compare within 256 MiB.
     const qint64 measured = freeSpaceAt(w.media());
-    const qint64 expected = QStorageInfo(w.media()).bytesAvailable();
     EXPECT_GT(measured, 0);
-    EXPECT_LT(std::llabs(measured - expected), 256LL << 20);
+    const QStorageInfo storage(w.media());
+    if (storage.isValid()) EXPECT_LT(std::llabs(measured - storage.bytesAvailable()), 256LL << 20);
     EXPECT_EQ(freeSpaceAt(w.path("no/such/folder")), -1);
 }
 

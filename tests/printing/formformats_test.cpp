@@ -35,6 +35,8 @@ TEST(BoxAmount, TableOfCases) {
         // Schedule B keeps the zero dollars below 1.00
         {"0", kScheduleBAmounts, " "},
         {"0.07", kScheduleBAmounts, "        0 07"},
+        {"0.99", kScheduleBAmounts, "        0 99"},
+        {"1.00", kScheduleBAmounts, "        1 00"},
         {"12345.67", kScheduleBAmounts, "    12345 67"},
         // cents are rounded half away from zero; what rounds to 0 is blank
         {"0.0049", kForm941Amounts, " "},
@@ -69,19 +71,32 @@ TEST(BoxAmount, CentsKeepTheirColumn) {
 }
 
 TEST(FormFormats, EinDigitsAtTheirBoxes) {
+    // Page X of each digit box as the forms' position tables give them.
+    struct EinCase {
+        const char* form;
+        std::span<const double> boxes;
+        double origin;
+        std::array<double, 9> expectedX;
+    };
+    const std::vector<EinCase> cases = {
+        {"941", kForm941EinOffsets, 2.0, {2.24, 2.59, 3.14, 3.49, 3.84, 4.19, 4.55, 4.89, 5.24}},
+        {"940", kForm940EinBoxes, 0, {2.2, 2.55, 3.1, 3.45, 3.8, 4.15, 4.5, 4.85, 5.2}},
+        {"Schedule B", kScheduleBEinBoxes, 0, {2.1, 2.45, 3.0, 3.35, 3.7, 4.05, 4.4, 4.75, 5.1}},
+    };
     PageComposer composer(QStringLiteral("/nonexistent"));
-    composer.beginJob(QStringLiteral("EIN"));
-    composer.beginPage();
-    EXPECT_EQ(placeDigits(composer, QStringLiteral("12-3456789"), 2.0, 1.5, kForm941EinOffsets), 9);
-    const Document doc = composer.endJob();
-    const std::vector<PlacedText>& texts = doc.pages.at(0).texts;
-    ASSERT_EQ(texts.size(), 9u);
-    const double expectedX[] = {2.24, 2.59, 3.14, 3.49, 3.84, 4.19, 4.54, 4.89, 5.24};
-    for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(texts[i].text, QString(QChar(u'1' + i)));
-        EXPECT_NEAR(texts[i].xInch, expectedX[i], 1e-9);
-        EXPECT_DOUBLE_EQ(texts[i].yInch, 1.5);
-        EXPECT_EQ(texts[i].align, Align::Left);
+    for (const EinCase& c : cases) {
+        composer.beginJob(QStringLiteral("EIN"));
+        composer.beginPage();
+        EXPECT_EQ(placeDigits(composer, QStringLiteral("12-3456789"), c.origin, 1.5, c.boxes), 9) << c.form;
+        const Document doc = composer.endJob();
+        const std::vector<PlacedText>& texts = doc.pages.at(0).texts;
+        ASSERT_EQ(texts.size(), 9u) << c.form;
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(texts[i].text, QString(QChar(u'1' + i))) << c.form;
+            EXPECT_NEAR(texts[i].xInch, c.expectedX[i], 1e-9) << c.form << " digit " << i + 1;
+            EXPECT_DOUBLE_EQ(texts[i].yInch, 1.5);
+            EXPECT_EQ(texts[i].align, Align::Left);
+        }
     }
 
     // More digits than boxes: only the boxes are filled.

@@ -15,6 +15,8 @@ namespace ovaft::printing {
 namespace {
 
 constexpr double kTolerance = 0.02;  // inches
+// A right-aligned text's advance ends on its X, not merely near it.
+constexpr double kRightEdgeTolerance = 0.001;
 
 QRectF boxOf(const Poppler::Page& page, const QString& word) {
     for (const auto& box : page.textList()) {
@@ -56,6 +58,9 @@ Document twoPageDocument(const QString& formsFolder) {
     composer.setFontSize(8);
     composer.setBold(true);
     composer.placeText(8.0, 10.0, QStringLiteral("1234567"), Align::Right);
+    composer.setBold(false);
+    composer.setFontSize(9);
+    composer.placeText(6.123, 9.0, QStringLiteral("    12345  67"), Align::Right);  // blanks count in the width
     return composer.endJob();
 }
 
@@ -95,7 +100,7 @@ TEST(RenderPdf, TextsLandAtTheirPositionsOverThePageImage) {
 
     const QRectF beta = boxOf(*one, QStringLiteral("BETA"));
     ASSERT_FALSE(beta.isNull());
-    EXPECT_NEAR(beta.right(), 7.0, kTolerance);
+    EXPECT_NEAR(beta.right(), 7.0, kRightEdgeTolerance);
     EXPECT_NEAR(beta.top(), 2.0, kTolerance);
 
     EXPECT_FALSE(allText(*one).contains(QStringLiteral("GAMMA")));
@@ -106,8 +111,14 @@ TEST(RenderPdf, TextsLandAtTheirPositionsOverThePageImage) {
     EXPECT_NEAR(gamma.top(), 0.5, kTolerance);
     const QRectF number = boxOf(*two, QStringLiteral("1234567"));
     ASSERT_FALSE(number.isNull());
-    EXPECT_NEAR(number.right(), 8.0, kTolerance);
+    EXPECT_NEAR(number.right(), 8.0, kRightEdgeTolerance);
     EXPECT_NEAR(number.top(), 10.0, kTolerance);
+    const QRectF cents = boxOf(*two, QStringLiteral("67"));
+    const QRectF dollars = boxOf(*two, QStringLiteral("12345"));
+    ASSERT_FALSE(cents.isNull());
+    ASSERT_FALSE(dollars.isNull());
+    EXPECT_NEAR(cents.right(), 6.123, kRightEdgeTolerance);
+    EXPECT_NEAR(cents.left() - dollars.right(), 2 * 0.075, kRightEdgeTolerance);  // two blanks at 9 points
 
     // The page image is there, and the text is drawn on top of it.
     const double dpi = 100;
@@ -120,6 +131,33 @@ TEST(RenderPdf, TextsLandAtTheirPositionsOverThePageImage) {
     EXPECT_TRUE(hasDarkPixel(shown, alpha, dpi));
     const QImage plain = two->renderToImage(dpi, dpi);
     EXPECT_EQ(plain.pixel(int(0.7 * dpi), int(0.6 * dpi)) & 0xffffff, 0xffffffu);
+}
+
+// Every size the forms use keeps the fixed pitch of its point size, so a
+// column reached by blanks lands where the form expects it.
+TEST(RenderPdf, FixedPitchMatchesThePointSize) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const double sizes[] = {8, 9, 10, 11, 12};
+    PageComposer composer(dir.path());
+    composer.beginJob(QStringLiteral("Pitch"));
+    composer.beginPage(QStringLiteral("Courier New"), 10);
+    for (int i = 0; i < 5; ++i) {
+        composer.setFontSize(sizes[i]);
+        composer.placeText(0.5, 1.0 + i, QString(60, QChar(u'0' + i)));
+    }
+    const QString pdfPath = dir.filePath(QStringLiteral("pitch.pdf"));
+    ASSERT_TRUE(renderPdf(composer.endJob(), pdfPath, dir.path()).ok);
+    std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfPath);
+    ASSERT_TRUE(pdf);
+    std::unique_ptr<Poppler::Page> page = pdf->page(0);
+    for (int i = 0; i < 5; ++i) {
+        const QRectF line = boxOf(*page, QString(60, QChar(u'0' + i)));
+        ASSERT_FALSE(line.isNull()) << sizes[i];
+        // The face's advance is 1229/2048 of the em.
+        EXPECT_NEAR(line.width(), 60 * sizes[i] / 72 * 1229 / 2048, 0.002) << sizes[i] << " points";
+        EXPECT_NEAR(line.left(), 0.5, kRightEdgeTolerance);
+    }
 }
 
 TEST(RenderPdf, MissingPageImageLeavesACaptionAndIsReported) {
