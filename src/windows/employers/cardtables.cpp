@@ -152,6 +152,18 @@ Field fieldOf(Card card, const CardValue& v, const Look& look) {
     return f;
 }
 
+// The new-employer window lists Massachusetts before Maine and Maryland; the
+// set of valid codes is the same everywhere.
+const QStringList& newEmployerStateList() {
+    static const QStringList codes = [] {
+        QStringList l = ui::stateCodes();
+        l.removeAll(QStringLiteral("MA"));
+        l.insert(l.indexOf(QStringLiteral("ME")), QStringLiteral("MA"));
+        return l;
+    }();
+    return codes;
+}
+
 ui::CardSpec baseSpec(Card card) {
     const int i = cardIndex(card);
     ui::CardSpec s;
@@ -197,6 +209,7 @@ std::vector<ui::CardSpec> cardSpecs(Card card, CardVariant variant) {
                 (v.key == QLatin1String("IDT") || v.key == QLatin1String("TID") || v.key == QLatin1String("TPYR")))
                 continue;  // above the tabs and in a frame of their own on the new-employer window
             Field f = fieldOf(card, v, *l);
+            if (variant == CardVariant::NewEmployer && f.kind == FieldKind::StateList) f.items = newEmployerStateList();
             if (variant == CardVariant::NewEmployer && card == Card::General &&
                 f.frame == QLatin1String("Federal/State Identification Data")) {
                 // The new employer's taxing state and state ID are those of the employees' W-2s.

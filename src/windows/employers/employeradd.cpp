@@ -230,7 +230,8 @@ void EmployerAddWindow::apply() {
     try {
         data::Database db = data::Database::open(databaseFile());
         if (auto problem = checkNewEmployer(db, f)) {
-            if (*problem == Msg::NameBlank || *problem == Msg::StreetBlank || *problem == Msg::TaxStateNotValid ||
+            if (*problem == Msg::NameBlank || *problem == Msg::AddTaxIdTooLong || *problem == Msg::TaxIdZero ||
+                *problem == Msg::StreetBlank || *problem == Msg::TaxStateNotValid ||
                 *problem == Msg::StateCodeNotValid || *problem == Msg::ZipNotFiveDigits ||
                 *problem == Msg::Zip4NotFourDigits)
                 tabs_->setCurrentIndex(0);

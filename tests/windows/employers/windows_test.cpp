@@ -9,6 +9,7 @@
 #include "windows/employers/stateconfig.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -295,7 +296,9 @@ TEST_F(WindowFixture, NewEmployerChecksAndAdds) {
     w.cardPage(Card::General).setText("STFILE_1", "NY");
     setText(&w, "ioT0EIN", "000000000");
     boxes->expect("Tax Id cannot be zero", "Employer Maintenance", Information);
+    card(&w, 2);
     click(&w, "cmdErUpdate");
+    EXPECT_EQ(controlAs<QTabWidget>(&w, "EmployerTabs")->currentIndex(), 0);  // the General card comes to front
     setText(&w, "ioT0EIN", "123456789");
     boxes->expect("Add this employer to database? ", "Employer Maintenance", Question | ui::MsgStyle::OkCancel,
                   MsgResult::Ok);
@@ -304,6 +307,34 @@ TEST_F(WindowFixture, NewEmployerChecksAndAdds) {
     EXPECT_EQ(programValues().currentEmployerKey.text(), "0001");
     EXPECT_EQ(programValues().employerCount, 3);
     EXPECT_EQ(employerRow(1).text("N1").trimmed(), "New Co");
+}
+
+TEST_F(WindowFixture, NewEmployerClosedOrCancelledAddsNothing) {
+    ScriptedMessages boxes;
+    auto nextRno = [this] { return db().scalar("SELECT NextRNO FROM NextID").toInt(); };
+    const int before = nextRno();
+    {
+        EmployerAddWindow w;
+        w.load();
+        w.show();
+        click(&w, "cmdCancel");
+        EXPECT_TRUE(w.closeRequested());
+    }
+    EXPECT_EQ(nextRno(), before);
+    EmployerAddWindow w;
+    w.load();
+    w.show();
+    w.cardPage(Card::General).setText("N1", "New Co");
+    w.cardPage(Card::General).setText("STR", "9 Pine Rd");
+    w.cardPage(Card::General).setText("STFILE_1", "TX");
+    setText(&w, "ioT0EIN", "123456789");
+    boxes->expect("Add this employer to database? ", "Employer Maintenance", Question | ui::MsgStyle::OkCancel,
+                  MsgResult::Cancel);
+    boxes->expect("Add is cancelled", "Employer Maintenance", Warning);
+    click(&w, "cmdErUpdate");
+    EXPECT_TRUE(w.closeRequested());
+    EXPECT_EQ(nextRno(), before + 1);  // the number was taken before the question
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM ER").toInt(), 2);
 }
 
 TEST_F(WindowFixture, RateResetWritesTheTickedGroupsIntoEveryEmployee) {
@@ -432,6 +463,31 @@ TEST_F(WindowFixture, StateCardShowsTheFieldsOfTheTaxingState) {
     card(&a, 0);
     setText(&a, "ioT0STFILE_1", "NY");
     EXPECT_EQ(shows(&a), QStringList({"STUIC_ID", "NYWHID"}));
+}
+
+TEST_F(WindowFixture, StateListsKeepTheOrderOfTheirWindow) {
+    ScriptedMessages boxes;
+    auto items = [](QWidget* w, const char* name) {
+        QStringList out;
+        auto* combo = controlAs<QComboBox>(w, name);
+        for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
+        return out;
+    };
+    const QStringList common = QString("AL AK AR AZ CA CO CT DE DC FL GA HI ID IL IN IA KS KY LA ME MD MA MI MN MS MO "
+                                       "MT NE NV NH NJ NM NY NC ND OH OK OR PA RI SC SD TN TX UT VT VA WA WV WI WY")
+                                   .split(' ');
+    const QStringList adding = QString("AL AK AR AZ CA CO CT DE DC FL GA HI ID IL IN IA KS KY LA MA ME MD MI MN MS MO "
+                                       "MT NE NV NH NJ NM NY NC ND OH OK OR PA RI SC SD TN TX UT VT VA WA WV WI WY")
+                                   .split(' ');
+    EmployerAddWindow add;
+    add.load();
+    EXPECT_EQ(items(&add, "ioT0ST_STATE"), adding);
+    EXPECT_EQ(items(&add, "ioT0STFILE_1"), adding);
+    StateConfigWindow config;
+    config.load();
+    EXPECT_EQ(items(&config, "comboTaxst"), common);
+    auto w = open(1);
+    EXPECT_EQ(items(w.get(), "ioT0STFILE_1"), common);
 }
 
 TEST_F(WindowFixture, NewEmployerChecksFieldsWhenLeftOnceActive) {
