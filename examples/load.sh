@@ -25,7 +25,16 @@ fi
 
 [ -e "$db" ] || "$cli" --db "$db" init
 # Employer and employee numbers are handed out in file order, and the
-# employee and pay files refer to them: load into a database of its own.
+# employee and pay files refer to them as 1-3 and 1-12: a database that has
+# already given out numbers would get the sample's employees under the wrong
+# employers, so only a database that has given out none is loaded.
+ids=$("$cli" --db "$db" export NextID)
+given=$(printf '%s\n' "$ids" | sed -n 2p | cut -d, -f1,2)
+if [ "$given" != "0,0" ]; then
+    echo "$0: $db has already given out employer and employee numbers (NextRNO,NextENo = $given);" \
+         "load the sample into an empty database" >&2
+    exit 1
+fi
 "$cli" --db "$db" import employers "$here/employers.csv"
 "$cli" --db "$db" import employees "$here/employees.csv"
 "$cli" --db "$db" import pay "$here/pay.csv"

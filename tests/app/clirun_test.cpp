@@ -119,4 +119,19 @@ TEST(CliRun, TheSampleCompanyLoads) {
     twice.start("sh", {QStringLiteral(OVAFT_EXAMPLES_DIR) + "/load.sh", db});
     ASSERT_TRUE(twice.waitForFinished(300000));
     EXPECT_NE(twice.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(twice.readAllStandardError()).contains("empty database"));
+    EXPECT_EQ(rowsOf("ER").size(), 4u);
+
+    // Nor does it load into a database that has given out an employer number,
+    // where the sample's employees would land under the wrong employers.
+    const QString used = dir.filePath("used.mdb");
+    EXPECT_EQ(run({"--db", used, "init"}).status, 0);
+    write(dir.filePath("one.csv"), "N1,TID,STR,ST_STATE,STFILE_1\nMine,999999999,1 A St,TX,TX\n");
+    EXPECT_EQ(run({"--db", used, "import", "employers", dir.filePath("one.csv")}).status, 0);
+    QProcess other;
+    other.setProcessEnvironment(env);
+    other.start("sh", {QStringLiteral(OVAFT_EXAMPLES_DIR) + "/load.sh", used});
+    ASSERT_TRUE(other.waitForFinished(300000));
+    EXPECT_NE(other.exitCode(), 0);
+    EXPECT_EQ(run({"--db", used, "export", "EE"}).out.count('\n'), 1);  // the header only
 }

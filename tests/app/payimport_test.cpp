@@ -237,6 +237,16 @@ TEST_F(PayImportTest, OneBadRowStoresNothingAndNamesTheRow) {
     EXPECT_EQ(last.text("QNO"), "1");
     EXPECT_EQ(last.text("QYR"), "2022");
     EXPECT_EQ(last.money("PP_FITWH"), money("10"));
+
+    // What the window takes as numeric the file may give too: a quoted amount
+    // with a thousands comma, and a correction with negative wages and
+    // withholding (the withholding test applies to a positive amount only).
+    load(ImportKind::Pay, "EENO,PDATE,PP_FIT,PP_FITWH\n2,02/05/21,\"1,234.56\",100\n2,02/12/21,-100.00,-20.00\n");
+    const data::Row correction = row("PR", "EENO = 2 AND PDATE = '2021-02-12'");
+    EXPECT_EQ(correction.money("PP_FIT"), money("-100.00"));
+    EXPECT_EQ(correction.money("PP_FITWH"), money("-20.00"));
+    EXPECT_EQ(correction.money("YTD_FIT"), money("1134.56"));
+    EXPECT_EQ(correction.money("YTD_FITWH"), money("80.00"));
 }
 
 TEST_F(PayImportTest, TheSameFileTwiceIsRefusedAsDuplicatesAndChangesNothing) {

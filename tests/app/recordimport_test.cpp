@@ -120,6 +120,18 @@ TEST_F(RecordImportTest, HeaderProblemsAreReportedOnLineOne) {
     EXPECT_EQ(issuesOf(import(ImportKind::Employees, "LN,TID\nDoe,1\n")),
               (std::vector<T>{{1, "TID", "this column comes from the employer (ERNO); leave it out"},
                               {1, "ERNO", "the file must have this column"}}));
+    // An unknown name ahead of the others, and a file separated by semicolons
+    // (one unknown name holding them all), are reported, not read past.
+    EXPECT_EQ(issuesOf(import(ImportKind::Employees, "NOSUCH,LN,NOSUCH2\n1,Doe,2\n")),
+              (std::vector<T>{{1, "NOSUCH", "table EE has no column of this name"},
+                              {1, "NOSUCH2", "table EE has no column of this name"},
+                              {1, "ERNO", "the file must have this column"}}));
+    EXPECT_EQ(issuesOf(import(ImportKind::Employees, "ERNO;LN;SSN\n1;Doe;123456789\n")),
+              (std::vector<T>{{1, "ERNO;LN;SSN",
+                               "table EE has no column of this name (the fields of a line must be separated by "
+                               "commas, not by semicolons or tabs)"},
+                              {1, "ERNO", "the file must have this column"}}));
+    EXPECT_EQ(count("EE"), 0);
     EXPECT_EQ(issuesOf(import(ImportKind::Employers, "N1,TID\nonly one field\n")),
               (std::vector<T>{{2, "", "the row has 1 fields; the header names 2 columns"}}));
 }
@@ -246,7 +258,7 @@ TEST_F(RecordImportTest, QuotesCommasAndUtf8RoundTripThroughExport) {
                                    QString::fromUtf8("山田")};
     QString csv = "ERNO,LN,FN,STR,SSN\n";
     for (int i = 0; i < lastNames.size(); ++i) {
-        csv += cli::csvLine({"1", lastNames[i], QString::fromUtf8("Zoë"), "Apt 4, \"Rear\"\nBuilding B",
+        csv += cli::csvLine({"1", lastNames[i], QString::fromUtf8("Zoë"), "Apt 4, \"Rear\"  Building B",
                              QString::number(100000001 + i)});
     }
     load(ImportKind::Employees, csv);
@@ -265,7 +277,7 @@ TEST_F(RecordImportTest, QuotesCommasAndUtf8RoundTripThroughExport) {
         const cli::CsvRecord& r = back.records[static_cast<size_t>(i) + 1];
         EXPECT_EQ(at(r, "LN"), lastNames[i]);
         EXPECT_EQ(at(r, "FN"), QString::fromUtf8("Zoë"));
-        EXPECT_EQ(at(r, "STR"), "Apt 4, \"Rear\"\nBuilding B");
+        EXPECT_EQ(at(r, "STR"), "Apt 4, \"Rear\"  Building B");
         EXPECT_EQ(at(r, "EENO"), QString::number(i + 1));
     }
 
@@ -274,6 +286,23 @@ TEST_F(RecordImportTest, QuotesCommasAndUtf8RoundTripThroughExport) {
     cli::exportTable(*db, "ER", {}, erStream);
     erStream.flush();
     EXPECT_EQ(cli::parseCsv(er.toUtf8()).records.at(1).fields.at(1), "Smith, Jones & \"Partners\"");
+
+    // A quoted line break or tab cannot go into a one-line text column; the
+    // record after the two-line one is still named by its own line.
+    const cli::ImportReport broken = import(ImportKind::Employees, "ERNO,LN,SSN,STR\n"
+                                                                   "1,Doe,200000001,\"1 A St\nSuite 2\"\n"
+                                                                   "1,\"Tab\tName\",200000002,1 B St\n");
+    using T = std::tuple<int, std::string, std::string>;
+    const std::string why = "a line break, tab or other control character cannot be stored in a text column";
+    EXPECT_EQ(issuesOf(broken), (std::vector<T>{{2, "STR", why}, {4, "LN", why}}));
+    EXPECT_EQ(count("EE"), 4);
+    // A text longer than its column is cut, and the import says so.
+    const cli::ImportReport cut = import(ImportKind::Employees, "ERNO,LN,SSN\n1,Abcdefghijklmnopqrstuvwxyz,200000003\n");
+    ASSERT_TRUE(cut.ok());
+    ASSERT_EQ(cut.warnings.size(), 1u);
+    EXPECT_EQ(cut.warnings[0].line, 2);
+    EXPECT_EQ(cut.warnings[0].column, "LN");
+    EXPECT_EQ(row("EE", "EENO = 5").text("LN"), "Abcdefghijklmnopqrstuvwxy");
 }
 
 TEST_F(RecordImportTest, ExportFormatsAndFilters) {

@@ -87,16 +87,22 @@ struct FileRow {
 struct ParsedFile {
     std::vector<FileRow> rows;
     std::vector<const Column*> header;
+    // Header entries of unknown names are nullptr.
     bool has(const QString& column) const {
-        return std::any_of(header.begin(), header.end(),
-                           [&](const Column* c) { return c->name.compare(column, Qt::CaseInsensitive) == 0; });
+        return std::any_of(header.begin(), header.end(), [&](const Column* c) {
+            return c && c->name.compare(column, Qt::CaseInsensitive) == 0;
+        });
     }
 };
 
 class Issues {
 public:
     explicit Issues(ImportReport& report) : report_(report) {}
+    // One error per cell: a refused cell leaves its column at the default,
+    // and a later check of that column would only restate the refusal.
     void error(int line, const QString& column, const QString& message) {
+        for (auto e = report_.errors.rbegin(); e != report_.errors.rend() && e->line == line; ++e)
+            if (!column.isEmpty() && e->column.compare(column, Qt::CaseInsensitive) == 0) return;
         report_.errors.push_back({line, column, message});
     }
     void warning(int line, const QString& column, const QString& message) {
@@ -125,7 +131,11 @@ bool readHeader(const CsvContent& content, const data::Table& table, const Colum
         if (name.isEmpty()) {
             issues.error(head.line, {}, QStringLiteral("a column of the header has no name"));
         } else if (!c) {
-            issues.error(head.line, name, QStringLiteral("table %1 has no column of this name").arg(table.name));
+            QString message = QStringLiteral("table %1 has no column of this name").arg(table.name);
+            if (name.contains(u';') || name.contains(u'\t'))
+                message += QStringLiteral(" (the fields of a line must be separated by commas, not by semicolons "
+                                          "or tabs)");
+            issues.error(head.line, name, message);
         } else if (file.has(c->name)) {
             issues.error(head.line, c->name, QStringLiteral("the column is named twice"));
         } else if (const QString why = refuse(*c); !why.isEmpty()) {
@@ -199,7 +209,14 @@ std::optional<QVariant> storedValue(const Column& c, const QString& text, QStrin
         return std::nullopt;
     }
     switch (c.type) {
-    case ColumnType::Text: return QVariant(c.width > 0 ? cutText(text, c.width) : text);
+    case ColumnType::Text:
+        // A window's one-line box takes no line break or tab; stored, one would
+        // break the fixed-length records of the wage files and the printed forms.
+        if (std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.category() == QChar::Other_Control; })) {
+            why = QStringLiteral("a line break, tab or other control character cannot be stored in a text column");
+            return std::nullopt;
+        }
+        return QVariant(c.width > 0 ? cutText(text, c.width) : text);
     case ColumnType::Flag: {
         const QString f = t.toUpper();
         if (f == QLatin1String("Y") || f == QLatin1String("N")) return QVariant(f);
@@ -307,6 +324,9 @@ bool applyCells(const FileRow& row, RowValues& values, const QStringList& handle
             continue;
         }
         values.setStored(cell.column->name, *v);
+        if (cell.column->type == ColumnType::Text && cell.column->width > 0 && cell.text.size() > cell.column->width)
+            issues.warning(row.line, cell.column->name,
+                           QStringLiteral("cut to %1 characters: \"%2\"").arg(cell.column->width).arg(v->toString()));
     }
     return ok;
 }
@@ -749,7 +769,7 @@ void importPayRows(Database& db, data::Transaction& tx, const ParsedFile& file, 
             if (!fitwh->isZero() && !info.ee.flag(QStringLiteral("FIT_WHFLG")))
                 issues.error(row.line, QStringLiteral("PP_FITWH"),
                              QStringLiteral("federal income tax is not withheld from this employee (FIT_WHFLG is N)"));
-            else if (wages && !fitwh->isZero() && *fitwh >= *wages)
+            else if (wages && *fitwh > Money() && *fitwh >= *wages)  // as the window: a negative correction passes
                 issues.error(row.line, QStringLiteral("PP_FITWH"), QStringLiteral(" Withholding equals or exceeds base pay "));
             pay.entry.federalWithheld = *fitwh;
         }
