@@ -608,11 +608,24 @@ int Database::allocateKey(KeyCounter counter) {
     const QString column = counter == KeyCounter::Employer ? QStringLiteral("NextRNO") : QStringLiteral("NextENo");
     const QString what = counter == KeyCounter::Employer ? QStringLiteral("employer") : QStringLiteral("employee");
     const QString action = QStringLiteral("Allocating a new ") + what + QStringLiteral(" number");
-    const QVariant next = scalar(QStringLiteral("UPDATE NextID SET %1 = COALESCE(%1, 0) + 1 "
-                                                "WHERE COALESCE(%1, 0) < 9999 RETURNING %1")
-                                     .arg(column),
-                                 {}, action);
-    if (next.isValid() && !next.isNull()) return next.toInt();
+    // The counter can lag behind the numbers in use (an older NextID row
+    // restored or carried over): a number a row still holds is passed over and
+    // stays used, so a new row never shares its key with another one.
+    const QString inUse = counter == KeyCounter::Employer
+                              ? QStringLiteral("SELECT count(*) FROM ER WHERE RNO = ?")
+                              : QStringLiteral("SELECT (SELECT count(*) FROM EE WHERE EENO = ?) + "
+                                               "(SELECT count(*) FROM PR WHERE EENO = ?)");
+    for (;;) {
+        const QVariant next = scalar(QStringLiteral("UPDATE NextID SET %1 = COALESCE(%1, 0) + 1 "
+                                                    "WHERE COALESCE(%1, 0) < 9999 RETURNING %1")
+                                         .arg(column),
+                                     {}, action);
+        if (!next.isValid() || next.isNull()) break;
+        const int key = next.toInt();
+        QVariantList params{key};
+        if (counter == KeyCounter::Employee) params << key;
+        if (scalar(inUse, params, action).toInt() == 0) return key;
+    }
     const QVariant rows = scalar(QStringLiteral("SELECT count(*) FROM NextID"), {}, action);
     if (rows.toInt() == 0) throw DbError(action, QStringLiteral("the NextID table has no row"));
     throw KeyExhausted(what);

@@ -99,6 +99,22 @@ TEST_F(DatabaseTest, KeyAllocationLeavesAGapAfterADelete) {
     EXPECT_EQ(db.scalar("SELECT N1 FROM ER WHERE RNO = 0001").toString(), "Employer 1");
 }
 
+TEST_F(DatabaseTest, KeyAllocationPassesOverNumbersStillInUse) {
+    Database db = Database::open(path);
+    addEmployer(db, 1, "Kept");
+    addEmployer(db, 2, "Kept too");
+    RowValues ee(table("EE"));
+    ee.set("EENO", 1).set("ERNO", 1);
+    db.insert(ee);
+    RowValues pr(table("PR"));
+    pr.set("EENO", 2).set("PDATE", QDate(2021, 1, 8));  // a pay record left behind
+    db.insert(pr);
+    // a counter that lags behind, as after an older NextID row came back
+    EXPECT_EQ(db.allocateKey(KeyCounter::Employer), 3);
+    EXPECT_EQ(db.allocateKey(KeyCounter::Employee), 3);
+    EXPECT_EQ(db.scalar("SELECT NextRNO || '/' || NextENo FROM NextID").toString(), "3/3");
+}
+
 TEST_F(DatabaseTest, KeyAllocationRefusesPast9999AndKeepsTheCounter) {
     Database db = Database::open(path);
     db.exec("UPDATE NextID SET NextRNO = 9998");

@@ -379,8 +379,12 @@ void EmployeeWindow::deletePayRecord() {
     if (!db) return;
     std::optional<QDate> date;
     try {
+        // The first record in date order that shows as the chosen row.
         for (const QDate& d : payRecordDates(*db, employee_, QStringLiteral("O")))
-            if (shortDateOrZeros(d) == shown) date = d;
+            if (shortDateOrZeros(d) == shown) {
+                date = d;
+                break;
+            }
     } catch (const data::DbError&) {
     }
     if (!date) {

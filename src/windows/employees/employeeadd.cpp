@@ -1,5 +1,6 @@
 #include "windows/employees/employeeadd.h"
 
+#include "core/fixedtext.h"
 #include "core/programvalues.h"
 #include "ui/messages.h"
 #include "windows/employees/employeeheading.h"
@@ -122,10 +123,16 @@ void EmployeeAddWindow::save() {
     if (!us && !cards_->checkForeign()) return;
 
     NewEmployeeRow row;
-    row.lastName = cards_->value(QStringLiteral("ioLN"));
-    row.firstName = cards_->value(QStringLiteral("ioFN"));
-    row.middleName = cards_->value(QStringLiteral("ioMN"));
-    row.suffix = cards_->value(QStringLiteral("ioSUF"));
+    // The names go in as the maintenance window writes them: blank-padded to
+    // their boxes' widths, so an empty middle name or suffix is blanks.
+    const auto name = [this](const char* control) {
+        const QString c = QString::fromLatin1(control);
+        return padText(cards_->value(c), cards_->binder(EmployeeCard::General).field(c)->width);
+    };
+    row.lastName = name("ioLN");
+    row.firstName = name("ioFN");
+    row.middleName = name("ioMN");
+    row.suffix = name("ioSUF");
     row.ssn = ssn;
     // General
     const QStringList general = {QStringLiteral("ioADDR1"), QStringLiteral("ioSTR"),      QStringLiteral("ioCITY"),
@@ -150,8 +157,12 @@ void EmployeeAddWindow::save() {
     // Federal: FUTA withheld follows subject; the rate and base are the employer's.
     const bool futa = cards_->taxRow(0)->subject();
     row.federal.set(QStringLiteral("FUT_FLG"), flagText(futa)).set(QStringLiteral("FUT_WHFLG"), flagText(futa));
-    row.federal.set(QStringLiteral("FUT_PCT"), handedRate(values_->futaRate).value_or(Rate()))
-        .set(QStringLiteral("FUT_UPL"), handedAmount(values_->futaBase).value_or(Money()).truncated(2));
+    // They are not on this window's cards: one that is not a number is refused
+    // here rather than stored as 0.
+    const std::optional<Rate> futaRate = handedRate(values_->futaRate);
+    const std::optional<Money> futaBase = handedAmount(values_->futaBase);
+    if (!futaRate || !futaBase) return void(ask(messageText(Msg::AddFutaNotNumeric)));
+    row.federal.set(QStringLiteral("FUT_PCT"), *futaRate).set(QStringLiteral("FUT_UPL"), futaBase->truncated(2));
     QStringList federal;
     for (const ui::Field& f : employeeCardSpec(EmployeeCard::Federal, true).fields)
         if (!f.column.isEmpty() && !f.column.startsWith(QLatin1String("FUT_"))) federal << f.control;

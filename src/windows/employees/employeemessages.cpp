@@ -112,6 +112,10 @@ MessageText messageText(Msg id) {
     case Msg::AddSeparationBeforeHire:
         return {QStringLiteral("Separation date cannot precede date of hire."), QStringLiteral("Employee Adds"),
                 kWarning};
+    case Msg::AddFutaNotNumeric:
+        return {QStringLiteral("The employer's FUTA rate or wage base is not a number. Correct it on the employer's "
+                               "Federal card, then add the employee."),
+                QStringLiteral("Employee Adds"), kWarning};
     }
     return {};
 }

@@ -51,6 +51,7 @@ enum class Msg {
     AddSpecifyGender,        // "Please specify gender."
     AddDuplicateSsn,
     AddSeparationBeforeHire,
+    AddFutaNotNumeric,       // the employer's FUTA rate or wage base as handed over
 };
 
 MessageText messageText(Msg id);

@@ -56,7 +56,8 @@ struct NewEmployeeRow {
 };
 
 // Takes the next employee number from NextID (consumed even when the rest
-// fails), then inserts the row and writes its General, Federal and State/Local
+// fails; numbers already held by an employee or a pay record are passed
+// over), then inserts the row and writes its General, Federal and State/Local
 // columns in one transaction, so a refused step leaves no half-made employee.
 // Returns the new number. Throws data::DbError (data::KeyExhausted past 9999).
 int addEmployee(data::Database& db, const EmployeeAddValues& values, const NewEmployeeRow& row);

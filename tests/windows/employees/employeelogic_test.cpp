@@ -229,6 +229,18 @@ TEST_F(EmployeeLogicTest, AddingAnEmployee) {
     EXPECT_EQ(ee->rate(QStringLiteral("SUI_PCT")), *Rate::parse(QStringLiteral("0.003825")));
     EXPECT_TRUE(ssnExists(db, 1, QStringLiteral("987654321")));
     EXPECT_FALSE(ssnExists(db, 2, QStringLiteral("987654321")));
+
+    // A counter that lags behind the numbers in use passes over them: the
+    // new row never shares a number (and so its writes) with another employee.
+    db.exec(QStringLiteral("UPDATE NextID SET NextENo = 0"));
+    db.exec(QStringLiteral("INSERT INTO PR (EENO, PDATE) VALUES (3, '2021-01-08')"));  // left over
+    NewEmployeeRow other;
+    other.lastName = QStringLiteral("Clark");
+    other.ssn = QStringLiteral("555443333");
+    EXPECT_EQ(addEmployee(db, handed(), other), 4);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT NextENo FROM NextID")).toInt(), 4);
+    EXPECT_EQ(tdb.count(QStringLiteral("SELECT count(*) FROM EE WHERE EENO = 1")), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT LN FROM EE WHERE EENO = 2")).toString().trimmed(), QStringLiteral("Baker"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "windows/payroll/paydetailvalues.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -149,6 +150,41 @@ TEST_F(EmployeeWindowsTest, NewEmployeeNeedsGenderInNewJerseyAndKeepsTheDefaults
     drive::click(&again, QStringLiteral("cmdUpdateEe"));
     EXPECT_FALSE(again.closeRequested());
     EXPECT_EQ(tdb.count(QStringLiteral("SELECT count(*) FROM EE")), 1);
+}
+
+TEST_F(EmployeeWindowsTest, NewEmployeeRefusesANonNumericFutaTextAndPadsNames) {
+    drive::ScriptedMessages boxes;
+    EmployeeAddValues v = addValues(QStringLiteral("TX"));
+    v.futaRate = QStringLiteral(".0o6");
+    EmployeeAddWindow w(&v);
+    w.load();
+    typeNewEmployee(w, QStringLiteral("Young"), QStringLiteral("111223333"));
+    // A FUTA rate that is not a number is refused, not stored as 0.
+    boxes->expect(QStringLiteral("The employer's FUTA rate or wage base is not a number. Correct it on the employer's "
+                                 "Federal card, then add the employee."),
+                  QStringLiteral("Employee Adds"), MsgStyle::Warning);
+    drive::click(&w, QStringLiteral("cmdUpdateEe"));
+    EXPECT_FALSE(w.closeRequested());
+    EXPECT_EQ(tdb.count(QStringLiteral("SELECT NextENo FROM NextID")), 0);
+    v.futaRate = QStringLiteral(".006");
+    // Typed in small letters into the list's box and left.
+    auto* state = drive::controlAs<QComboBox>(&w, QStringLiteral("comboState1"));
+    state->lineEdit()->setText(QStringLiteral("tx"));
+    emit state->lineEdit()->editingFinished();
+    EXPECT_EQ(state->currentText(), QStringLiteral("TX"));
+    drive::click(&w, QStringLiteral("cmdUpdateEe"));
+    ASSERT_TRUE(w.closeRequested());
+    auto db = tdb.open();
+    const auto raw = [&](const char* column) {
+        return db.scalar(QStringLiteral("SELECT %1 FROM EE WHERE EENO = ?").arg(QString::fromLatin1(column)),
+                         {w.addedEmployee()})
+            .toString();
+    };
+    EXPECT_EQ(raw("ST_STATE"), QStringLiteral("TX"));
+    // Empty boxes are blanks, as the maintenance window writes them.
+    EXPECT_EQ(raw("MN"), QString(15, u' '));
+    EXPECT_EQ(raw("SUF"), QString(4, u' '));
+    EXPECT_EQ(raw("LN"), QStringLiteral("Young").leftJustified(20));
 }
 
 TEST_F(EmployeeWindowsTest, MaintenanceLoadsEveryEmployeeWhole) {
@@ -312,6 +348,22 @@ TEST_F(EmployeeWindowsTest, PayRecordsShowDeleteExportAndDataSheet) {
     EXPECT_EQ(ev->employeeKey.text(), QStringLiteral("0001"));
     EXPECT_EQ(ev->mode.text(), QStringLiteral("2"));
     EXPECT_EQ(ev->employerName.trimmed(), QStringLiteral("Adams, Ann"));
+
+    // Two records that both show "00/00/00": the first in date order goes.
+    {
+        auto db = tdb.open();
+        for (const char* d : {"0001-01-01", "1940-01-01"})
+            db.exec(QStringLiteral("INSERT INTO PR (EENO, PDATE, QNO, QYR) VALUES (1, ?, '1', '2021')"),
+                    {QString::fromLatin1(d)});
+    }
+    drive::click(&w, QStringLiteral("SortOldest"));
+    ASSERT_EQ(grid->field(0, QStringLiteral("PDATE")), QStringLiteral("00/00/00"));
+    grid->selectRow(0);
+    boxes->expect(QStringLiteral(" Delete Pay record dated 00/00/00?"), QStringLiteral("Employee Maintenance"),
+                  MsgStyle::OkCancel | MsgStyle::Question, MsgResult::Ok);
+    drive::click(&w, QStringLiteral("cmdDeletePr"));
+    EXPECT_EQ(tdb.count(QStringLiteral("SELECT count(*) FROM PR WHERE PDATE = '0001-01-01'")), 0);
+    EXPECT_EQ(tdb.count(QStringLiteral("SELECT count(*) FROM PR WHERE PDATE = '1940-01-01'")), 1);
 
     std::optional<printing::Document> sheet;
     EmployeeWindow::setPreviewHook([&](const printing::Document& d) { sheet = d; });

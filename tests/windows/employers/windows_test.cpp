@@ -41,6 +41,7 @@ protected:
         addEmployee(10, 1, "Able");
         addEmployee(11, 1, "Baker");
         addPay(10, QDate(2021, 2, 1));
+        db().exec("UPDATE NextID SET NextRNO = 2, NextENo = 11");  // the numbers given out above
     }
     void TearDown() override {
         setDocumentSink({});
@@ -304,9 +305,9 @@ TEST_F(WindowFixture, NewEmployerChecksAndAdds) {
                   MsgResult::Ok);
     click(&w, "cmdErUpdate");
     EXPECT_TRUE(w.closeRequested());
-    EXPECT_EQ(programValues().currentEmployerKey.text(), "0001");
+    EXPECT_EQ(programValues().currentEmployerKey.text(), "0003");
     EXPECT_EQ(programValues().employerCount, 3);
-    EXPECT_EQ(employerRow(1).text("N1").trimmed(), "New Co");
+    EXPECT_EQ(employerRow(3).text("N1").trimmed(), "New Co");
 }
 
 TEST_F(WindowFixture, NewEmployerClosedOrCancelledAddsNothing) {
