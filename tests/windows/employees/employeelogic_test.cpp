@@ -11,23 +11,10 @@
 namespace ovaft::employees {
 namespace {
 
+using testing::Boxes;
 using testing::EmployeeSpec;
 using testing::TestDatabase;
 using testing::dollars;
-
-struct Boxes {
-    std::vector<MessageText> shown;
-    std::deque<int> answers;
-    Asker asker() {
-        return [this](const MessageText& m) {
-            shown.push_back(m);
-            if (answers.empty()) return MsgResult::Ok;
-            const int a = answers.front();
-            answers.pop_front();
-            return a;
-        };
-    }
-};
 
 payroll::PayEntry wages(const char* w) {
     payroll::PayEntry e;

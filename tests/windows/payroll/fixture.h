@@ -3,13 +3,73 @@
 #pragma once
 
 #include "core/dates.h"
+#include "core/messagestyle.h"
 #include "core/programvalues.h"
 #include "data/database.h"
+#include "windows/employers/employerwindowvalues.h"
 
 #include <QDir>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include <deque>
+#include <functional>
+#include <vector>
+
 namespace ovaft::testing {
+
+// The 22 values the employee window passes to the pay window for one of its
+// employees (a TX employer that remits unemployment only).
+inline employers::PayDetailValues payDetailFromEmployee(int eeno, const QString& mode,
+                                                        const QString& date = QStringLiteral("00/00/00")) {
+    employers::PayDetailValues v;
+    v.employeeKey = zeroPad(eeno, 4);
+    v.mode = mode;
+    v.payDate = date;
+    v.employerName = QStringLiteral("Acme Tools");
+    v.otherNameField = QStringLiteral("EEOTNAME");
+    v.local1NameField = QStringLiteral("EEL1NAME");
+    v.local2NameField = QStringLiteral("EEL2NAME");
+    v.taxingState = QStringLiteral("TX");
+    v.callerCode = QStringLiteral("EE");
+    v.remitsSdi = QStringLiteral("0");
+    v.remitsSui = QStringLiteral("1");
+    v.remitsOther = QStringLiteral("0");
+    v.remitsLocal1 = QStringLiteral("0");
+    v.remitsLocal2 = QStringLiteral("0");
+    return v;
+}
+
+// The values of a payroll run started from the employer window, in `order`.
+inline employers::PayDetailValues payDetailForPayroll(int eeno, const QString& order) {
+    employers::PayDetailValues v = payDetailFromEmployee(eeno, QStringLiteral("A"));
+    v.callerCode = QStringLiteral("ER");
+    v.employerKey = QStringLiteral("0001");
+    v.employeeOrder = order;
+    v.employerType = QStringLiteral("R");
+    return v;
+}
+
+// The boxes a window's logic asks, recorded, answered from a queue (OK when
+// the queue is empty).
+struct Boxes {
+    std::vector<MessageText> shown;
+    std::deque<int> answers;
+    std::function<int(const MessageText&)> asker() {
+        return [this](const MessageText& m) {
+            shown.push_back(m);
+            if (answers.empty()) return MsgResult::Ok;
+            const int a = answers.front();
+            answers.pop_front();
+            return a;
+        };
+    }
+    QStringList texts() const {
+        QStringList t;
+        for (const auto& m : shown) t << m.text;
+        return t;
+    }
+};
 
 struct EmployeeSpec {
     int eeno = 1;

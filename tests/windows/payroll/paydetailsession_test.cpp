@@ -10,54 +10,12 @@
 namespace ovaft::paydetail {
 namespace {
 
+using testing::Boxes;
+using testing::payDetailForPayroll;
+using testing::payDetailFromEmployee;
 using testing::EmployeeSpec;
 using testing::TestDatabase;
 using testing::dollars;
-
-// Records every box and answers from a queue (OK when the queue is empty).
-struct Boxes {
-    std::vector<MessageText> shown;
-    std::deque<int> answers;
-    Asker asker() {
-        return [this](const MessageText& m) {
-            shown.push_back(m);
-            if (answers.empty()) return MsgResult::Ok;
-            const int a = answers.front();
-            answers.pop_front();
-            return a;
-        };
-    }
-    QStringList texts() const {
-        QStringList t;
-        for (const auto& m : shown) t << m.text;
-        return t;
-    }
-};
-
-PayDetailValues employeeCall(int eeno, const QString& mode, const QString& date = QStringLiteral("00/00/00")) {
-    PayDetailValues v;
-    v.employeeKey = zeroPad(eeno, 4);
-    v.mode = mode;
-    v.payDate = date;
-    v.employerName = QStringLiteral("Acme Tools");
-    v.taxingState = QStringLiteral("TX");
-    v.callerCode = QStringLiteral("EE");
-    v.remitsSdi = QStringLiteral("0");
-    v.remitsSui = QStringLiteral("1");
-    v.remitsOther = QStringLiteral("0");
-    v.remitsLocal1 = QStringLiteral("0");
-    v.remitsLocal2 = QStringLiteral("0");
-    return v;
-}
-
-PayDetailValues payrollCall(int eeno) {
-    PayDetailValues v = employeeCall(eeno, QStringLiteral("A"));
-    v.callerCode = QStringLiteral("ER");
-    v.employerKey = QStringLiteral("0001");
-    v.employeeOrder = QStringLiteral("A");
-    v.employerType = QStringLiteral("R");
-    return v;
-}
 
 payroll::PayEntry wages(const char* w, const char* fitwh = "0") {
     payroll::PayEntry e;
@@ -90,7 +48,7 @@ TEST_F(PayDetailSessionTest, PayDateChecks) {
     };
     auto db = tdb.open();
     for (const Case& c : cases) {
-        PayDetailValues v = employeeCall(1, QStringLiteral("A"));
+        PayDetailValues v = payDetailFromEmployee(1, QStringLiteral("A"));
         Boxes boxes;
         PayDetailSession s(db, v, boxes.asker());
         ASSERT_EQ(s.open(), Next::Stay);
@@ -110,7 +68,7 @@ TEST_F(PayDetailSessionTest, PayDateChecks) {
     EXPECT_EQ(rec->year, QStringLiteral("2022"));
     EXPECT_EQ(tdb.count(QStringLiteral("SELECT count(*) FROM PR")), 1);
 
-    PayDetailValues v = employeeCall(1, QStringLiteral("A"));
+    PayDetailValues v = payDetailFromEmployee(1, QStringLiteral("A"));
     Boxes boxes;
     PayDetailSession s(db, v, boxes.asker());
     s.open();
@@ -123,7 +81,7 @@ TEST_F(PayDetailSessionTest, AbandonedAddCarriesPriorTotalsAndCancelAddDeletes) 
     payroll::TaxSwitches sw;
     payroll::enterPayRecord(db, 1, QDate(2021, 1, 8), wages("1000.00", "100.00"), sw);
 
-    PayDetailValues v = employeeCall(1, QStringLiteral("A"));
+    PayDetailValues v = payDetailFromEmployee(1, QStringLiteral("A"));
     Boxes boxes;
     PayDetailSession s(db, v, boxes.asker());
     s.open();
@@ -149,7 +107,7 @@ TEST_F(PayDetailSessionTest, AbandonedAddCarriesPriorTotalsAndCancelAddDeletes) 
 
 TEST_F(PayDetailSessionTest, FederalWithholdingWarningOnlyAboveZero) {
     auto db = tdb.open();
-    PayDetailValues v = employeeCall(1, QStringLiteral("A"));
+    PayDetailValues v = payDetailFromEmployee(1, QStringLiteral("A"));
     Boxes boxes;
     PayDetailSession s(db, v, boxes.asker());
     s.open();
@@ -192,7 +150,7 @@ TEST_F(PayDetailSessionTest, WeeksAndHoursMessagesShareTheZeroQuestionsCaption) 
         {"WA", " Entry for Number of hours worked must be numeric ", "Warning - Number of hours worked is zero. Is this okay? "},
     };
     for (const Case& c : cases) {
-        PayDetailValues v = employeeCall(1, QStringLiteral("A"));
+        PayDetailValues v = payDetailFromEmployee(1, QStringLiteral("A"));
         v.taxingState = QString::fromLatin1(c.state);
         Boxes boxes;
         PayDetailSession s(db, v, boxes.asker());
@@ -211,7 +169,7 @@ TEST_F(PayDetailSessionTest, WeeksAndHoursMessagesShareTheZeroQuestionsCaption) 
 
 TEST_F(PayDetailSessionTest, DateLastMaintainedTakesFirstAcceptedDate) {
     auto db = tdb.open();
-    PayDetailValues v = payrollCall(1);
+    PayDetailValues v = payDetailForPayroll(1, QStringLiteral("A"));
     Boxes boxes;
     boxes.answers = {MsgResult::Yes};  // start with Adams
     PayDetailSession s(db, v, boxes.asker());
@@ -233,7 +191,7 @@ TEST_F(PayDetailSessionTest, ActiveAndInactiveEmployeesInAPayrollRun) {
     EXPECT_TRUE(run[0].active);   // separation 2039-12-31 means none
     EXPECT_FALSE(run[1].active);  // separated 2021-06-30
 
-    PayDetailValues v = payrollCall(2);
+    PayDetailValues v = payDetailForPayroll(2, QStringLiteral("A"));
     Boxes boxes;
     boxes.answers = {MsgResult::Yes, MsgResult::Yes};  // start with Baker; go on to the next active
     PayDetailSession s(db, v, boxes.asker());
@@ -248,7 +206,7 @@ TEST_F(PayDetailSessionTest, ActiveAndInactiveEmployeesInAPayrollRun) {
     EXPECT_EQ(s.employee(), 3);
     EXPECT_EQ(v.employeeKey.text(), QStringLiteral("0003"));
 
-    PayDetailValues none = payrollCall(1);
+    PayDetailValues none = payDetailForPayroll(1, QStringLiteral("A"));
     none.employerKey = QStringLiteral("0009");
     Boxes b2;
     PayDetailSession empty(db, none, b2.asker());
@@ -263,7 +221,7 @@ TEST_F(PayDetailSessionTest, ChangeModeDerivesFromThePreviousRecordsTotals) {
     payroll::enterPayRecord(db, 1, QDate(2021, 4, 2), wages("1000.00"), sw);
     payroll::enterPayRecord(db, 1, QDate(2021, 4, 9), wages("1000.00"), sw);
 
-    PayDetailValues v = employeeCall(1, QStringLiteral("S"), QStringLiteral("04/02/21"));
+    PayDetailValues v = payDetailFromEmployee(1, QStringLiteral("S"), QStringLiteral("04/02/21"));
     Boxes boxes;
     PayDetailSession s(db, v, boxes.asker());
     ASSERT_EQ(s.open(), Next::Stay);
@@ -289,7 +247,7 @@ TEST_F(PayDetailSessionTest, LookingWalksTheRecords) {
     payroll::TaxSwitches sw;
     payroll::enterPayRecord(db, 1, QDate(2021, 1, 8), wages("100.00"), sw);
     payroll::enterPayRecord(db, 1, QDate(2021, 1, 15), wages("200.00"), sw);
-    PayDetailValues v = employeeCall(1, QStringLiteral("S"), QStringLiteral("01/15/21"));
+    PayDetailValues v = payDetailFromEmployee(1, QStringLiteral("S"), QStringLiteral("01/15/21"));
     Boxes boxes;
     PayDetailSession s(db, v, boxes.asker());
     s.open();
@@ -305,7 +263,7 @@ TEST_F(PayDetailSessionTest, PayDataSheet) {
     auto db = tdb.open();
     payroll::TaxSwitches sw;
     payroll::enterPayRecord(db, 1, QDate(2021, 1, 8), wages("1000.00", "80.00"), sw);
-    PayDetailValues v = employeeCall(1, QStringLiteral("S"), QStringLiteral("01/08/21"));
+    PayDetailValues v = payDetailFromEmployee(1, QStringLiteral("S"), QStringLiteral("01/08/21"));
     v.lastName = QStringLiteral("Adams");
     v.firstName = QStringLiteral("Ann");
     v.ssn = QStringLiteral("123456789");

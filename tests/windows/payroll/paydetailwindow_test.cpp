@@ -16,39 +16,13 @@ namespace ovaft::paydetail {
 namespace {
 
 using testing::EmployeeSpec;
+using testing::payDetailForPayroll;
+using testing::payDetailFromEmployee;
 using testing::TestDatabase;
 using testing::dollars;
 namespace MsgResult = ui::MsgResult;
 namespace MsgStyle = ui::MsgStyle;
 namespace drive = ui::test;
-
-PayDetailValues fromEmployee(int eeno, const QString& mode, const QString& date = QStringLiteral("00/00/00")) {
-    PayDetailValues v;
-    v.employeeKey = zeroPad(eeno, 4);
-    v.mode = mode;
-    v.payDate = date;
-    v.employerName = QStringLiteral("Acme Tools");
-    v.otherNameField = QStringLiteral("EEOTNAME");
-    v.local1NameField = QStringLiteral("EEL1NAME");
-    v.local2NameField = QStringLiteral("EEL2NAME");
-    v.taxingState = QStringLiteral("TX");
-    v.callerCode = QStringLiteral("EE");
-    v.remitsSdi = QStringLiteral("0");
-    v.remitsSui = QStringLiteral("1");
-    v.remitsOther = QStringLiteral("0");
-    v.remitsLocal1 = QStringLiteral("0");
-    v.remitsLocal2 = QStringLiteral("0");
-    return v;
-}
-
-PayDetailValues payrollAdds(int eeno) {
-    PayDetailValues v = fromEmployee(eeno, QStringLiteral("A"));
-    v.callerCode = QStringLiteral("ER");
-    v.employerKey = QStringLiteral("0001");
-    v.employeeOrder = QStringLiteral("E");
-    v.employerType = QStringLiteral("R");
-    return v;
-}
 
 const QString kDateIntroStart = QStringLiteral("Please enter date for payroll adds.");
 
@@ -67,7 +41,7 @@ protected:
 
 TEST_F(PayDetailWindowTest, PayDateEdgeCasesAndCancelAdd) {
     drive::ScriptedMessages boxes;
-    PayDetailValues v = fromEmployee(1, QStringLiteral("A"));
+    PayDetailValues v = payDetailFromEmployee(1, QStringLiteral("A"));
     PayDetailWindow w(&v);
     w.load();
     ASSERT_FALSE(w.closeRequested());
@@ -131,7 +105,7 @@ TEST_F(PayDetailWindowTest, DuplicateDateAndInactiveEmployee) {
     drive::ScriptedMessages boxes;
     boxes->expect(QStringLiteral(" This employee is inactive/separated "), QStringLiteral("Add Pay Record"),
                   MsgStyle::Information);
-    PayDetailValues v = fromEmployee(1, QStringLiteral("A"));
+    PayDetailValues v = payDetailFromEmployee(1, QStringLiteral("A"));
     PayDetailWindow w(&v);
     w.load();
     boxes->expect(QStringLiteral("A pay record for this date already exists! "), QStringLiteral("Duplicate record found..."),
@@ -154,7 +128,7 @@ TEST_F(PayDetailWindowTest, LookChangeAndPrint) {
         }
     }
     drive::ScriptedMessages boxes;
-    PayDetailValues v = fromEmployee(1, QStringLiteral("S"), QStringLiteral("01/15/21"));
+    PayDetailValues v = payDetailFromEmployee(1, QStringLiteral("S"), QStringLiteral("01/15/21"));
     PayDetailWindow w(&v);
     w.load();
     EXPECT_EQ(drive::text(&w, QStringLiteral("ioPDATE")), QStringLiteral("01/15/21"));
@@ -199,7 +173,7 @@ TEST_F(PayDetailWindowTest, MovingOffAChangedRecordDropsTheChangeOnlyAfterYes) {
         }
     }
     drive::ScriptedMessages boxes;
-    PayDetailValues v = fromEmployee(1, QStringLiteral("S"), QStringLiteral("01/15/21"));
+    PayDetailValues v = payDetailFromEmployee(1, QStringLiteral("S"), QStringLiteral("01/15/21"));
     PayDetailWindow w(&v);
     w.load();
     drive::click(&w, QStringLiteral("cmdEnableChg"));
@@ -223,7 +197,7 @@ TEST_F(PayDetailWindowTest, TypedWagesStayWhenTheyAreNotReportedAsFederalWages) 
         db.exec(QStringLiteral("UPDATE EE SET FIT_FLG = 'N' WHERE EENO = 1"));
     }
     drive::ScriptedMessages boxes;
-    PayDetailValues v = fromEmployee(1, QStringLiteral("A"));
+    PayDetailValues v = payDetailFromEmployee(1, QStringLiteral("A"));
     PayDetailWindow w(&v);
     w.load();
     drive::setText(&w, QStringLiteral("ioPDATE"), QStringLiteral("020521"));
@@ -246,7 +220,7 @@ TEST_F(PayDetailWindowTest, TypedWagesStayWhenTheyAreNotReportedAsFederalWages) 
 TEST_F(PayDetailWindowTest, NextEmployeeOfAPayrollRunStartsFromTheDateJustUsed) {
     tdb.addEmployee(EmployeeSpec{2, 1, QStringLiteral("Baker"), QStringLiteral("Bob"), QStringLiteral("222222222")});
     drive::ScriptedMessages boxes;
-    PayDetailValues v = payrollAdds(1);
+    PayDetailValues v = payDetailForPayroll(1, QStringLiteral("E"));
     PayDetailWindow w(&v);
     boxes->answer(MsgResult::Yes);  // start with Adams
     boxes->answer(MsgResult::Ok);   // the date hint
@@ -328,7 +302,7 @@ TEST_F(EndToEndTest, QuarterOfWeeklyPayrollAddsMatchesTheCore) {
     ASSERT_EQ(weeks.size(), 13u);
     for (const QDate& d : weeks) {
         drive::ScriptedMessages boxes;
-        PayDetailValues v = payrollAdds(1);
+        PayDetailValues v = payDetailForPayroll(1, QStringLiteral("E"));
         PayDetailWindow w(&v);
         boxes->answer(MsgResult::Yes);  // start with Adams
         boxes->answer(MsgResult::Ok);   // the date hint
@@ -378,7 +352,7 @@ TEST_F(EndToEndTest, QuarterOfWeeklyPayrollAddsMatchesTheCore) {
     // Changing an early record through the window re-totals the later ones.
     {
         drive::ScriptedMessages boxes;
-        PayDetailValues v = fromEmployee(1, QStringLiteral("S"), QStringLiteral("01/08/21"));
+        PayDetailValues v = payDetailFromEmployee(1, QStringLiteral("S"), QStringLiteral("01/08/21"));
         PayDetailWindow w(&v);
         w.load();
         drive::click(&w, QStringLiteral("cmdEnableChg"));
