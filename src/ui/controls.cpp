@@ -141,6 +141,10 @@ Controls& buildControls(QWidget* window, const std::vector<ControlSpec>& table, 
         w->setObjectName(s.name);
         w->setFont(toFont(s.font));
         w->setGeometry(pixelRect(s.at));
+        if (auto* l = qobject_cast<QLabel*>(w); l && l->wordWrap() && l->heightForWidth(l->width()) > l->height()) {
+            // Text that needs more lines than the box holds keeps its first lines rather than being centred.
+            l->setAlignment((l->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+        }
         if (s.background.isValid()) {
             w->setAutoFillBackground(true);
             QPalette pal = w->palette();

@@ -1,5 +1,7 @@
 #include "ui/windowcall.h"
 
+#include "core/programvalues.h"
+
 #include "ui/messages.h"
 
 #include <QDir>
@@ -43,7 +45,7 @@ void openRegisteredWindow(const QString& unit, std::any values, QWidget* parent)
     if (it == registry().end()) {
         // A unit this build does not carry: say so instead of doing nothing.
         message(QStringLiteral("The window ") + unit + QStringLiteral(" is not available in this version."),
-                QString(), MsgStyle::Stop, parent);
+                programValues().programTitle, MsgStyle::Stop, parent);
         return;
     }
     // Copy: the opener may re-register while it runs.

@@ -69,6 +69,29 @@ TEST(ControlTable, BuildsNamedControlsAtTheirPlacesInsideTheirParents) {
                  std::logic_error);
 }
 
+// A wrapped label that needs more lines than its box holds must keep its first lines (hang from
+// the top of its box, whatever its horizontal alignment); a label that fits keeps its placing.
+TEST(ControlTable, AnOverfullLabelHangsFromTheTopOfItsBox) {
+    QWidget window;
+    Controls controls;
+    const QString longText = QStringLiteral("This text wraps to many more lines than the box below can show at once. ")
+                                 .repeated(4);
+    buildControls(&window,
+                  {{QStringLiteral("lblLeft"), ControlKind::Label, longText, {0, 0, 3000, 270}},
+                   {QStringLiteral("lblCenter"), ControlKind::Label, longText, {0, 300, 3000, 270}, {}, {}, Align::Center},
+                   {QStringLiteral("lblRight"), ControlKind::Label, longText, {0, 600, 3000, 270}, {}, {}, Align::Right},
+                   {QStringLiteral("lblShort"), ControlKind::Label, QStringLiteral("Name"), {0, 900, 3000, 285}}},
+                  controls);
+    const std::pair<const char*, Qt::Alignment> cases[] = {
+        {"lblLeft", Qt::AlignLeft}, {"lblCenter", Qt::AlignHCenter}, {"lblRight", Qt::AlignRight}};
+    for (const auto& [name, horizontal] : cases) {
+        const Qt::Alignment a = controls.get<QLabel>(QString::fromLatin1(name))->alignment();
+        EXPECT_EQ(a & Qt::AlignVertical_Mask, Qt::AlignTop) << name;
+        EXPECT_EQ(a & Qt::AlignHorizontal_Mask, horizontal) << name;
+    }
+    EXPECT_TRUE(controls.get<QLabel>(QStringLiteral("lblShort"))->alignment().testFlag(Qt::AlignVCenter));
+}
+
 TEST(ControlTable, AWindowOfTheDocumentedSizeKeepsItsControlsInside) {
     Window w(QStringLiteral("TEST"));
     w.setTwipsSize(10605, 8200);

@@ -4,6 +4,7 @@
 #include "ui/testsupport/windowhooks.h"
 #include "ui/window.h"
 #include "ui/windowcall.h"
+#include "core/programvalues.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -114,7 +115,7 @@ TEST_F(WindowCall, TheHookCanPassAUnitThroughToTheRealWindow) {
 
 TEST_F(WindowCall, AUnitThisBuildDoesNotCarryIsReported) {
     t::ScriptedMessages boxes;
-    boxes->expect(QStringLiteral("The window NOSUCHUNIT is not available in this version."), QString(), MsgStyle::Stop);
+    boxes->expect(QStringLiteral("The window NOSUCHUNIT is not available in this version."), ovaft::programValues().programTitle, MsgStyle::Stop);
     openWindow(QStringLiteral("NOSUCHUNIT"));
     EXPECT_FALSE(isWindowRegistered(QStringLiteral("NOSUCHUNIT")));
     EXPECT_TRUE(isWindowRegistered(QStringLiteral("PROBE")));

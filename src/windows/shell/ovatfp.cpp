@@ -750,7 +750,7 @@ void registerShellMainWindows() {
         const QString name = QString::fromLatin1(unit);
         if (ui::isWindowRegistered(name)) continue;
         ui::registerWindow(name, [name](const QString&, std::any, QWidget* parent) {
-            ui::message(text::notAvailable.arg(functionName(name)), QString(), MsgStyle::Information, parent);
+            ui::message(text::notAvailable.arg(functionName(name)), programValues().programTitle, MsgStyle::Information, parent);
         });
     }
 }

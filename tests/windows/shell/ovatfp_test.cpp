@@ -487,10 +487,11 @@ TEST_F(MainWindow, MenuWindowsAreOpenedAndTheListReadAgain) {
 TEST_F(MainWindow, WindowsNotInThisBuildSaySo) {
     registerShellMainWindows();
     auto w = open();
-    boxes->expect("'Transfer Payroll from Last Year' is not available in this build of the program.", "",
+    boxes->expect("'Transfer Payroll from Last Year' is not available in this build of the program.", programValues().programTitle,
                   MsgStyle::Information);
     t::click(w.get(), "mnuTransfer");
-    boxes->expect("'Add New Employer' is not available in this build of the program.", "", MsgStyle::Information);
+    boxes->expect("'Add New Employer' is not available in this build of the program.", programValues().programTitle,
+                  MsgStyle::Information);
     t::click(w.get(), "cmdAddEmployer");
     EXPECT_TRUE(t::isEnabled(w.get(), "cmdAddEmployer"));
 }
