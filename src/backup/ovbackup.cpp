@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -95,6 +94,7 @@ OvbackupWindow::OvbackupWindow(QWidget* parent) : ui::Window(QStringLiteral("OVB
     ioPath_ = control<QLineEdit>(QStringLiteral("ioPath"));
     cmdCreate_ = control<QPushButton>(QStringLiteral("cmdCreate"));
     cmdCancel_ = control<QPushButton>(QStringLiteral("cmdCancel"));
+    setEscapeButton(cmdCancel_);  // Esc is Exit/Close
     label3_ = control<QLabel>(QStringLiteral("Label3"));
     label3_->setWordWrap(true);
     ioMsg_ = control<QLabel>(QStringLiteral("ioMsg"));
@@ -181,15 +181,6 @@ void OvbackupWindow::cmdCreateClick() {
     if (!filled) return;
     WindowFrontEnd front(this, label3_, ioMsg_, pBar_, cmdCreate_);
     createBackup({databasePath_, tempFolder_, ioDrive_->currentText().trimmed(), ioPath_->text().trimmed()}, front);
-}
-
-void OvbackupWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (cmdCancel_->isEnabled() && cmdCancel_->isVisible()) cmdCancel_->click();
-        event->accept();
-        return;
-    }
-    ui::Window::keyPressEvent(event);
 }
 
 }  // namespace ovaft::backup

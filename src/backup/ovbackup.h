@@ -21,9 +21,6 @@ public:
     // The temporary folder and the database (the working folder's by default).
     void setWorkingFiles(const QString& databasePath, const QString& tempFolder);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void ioPathLeave();
     void cmdBrowseClick();

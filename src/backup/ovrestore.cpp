@@ -8,7 +8,6 @@
 #include "ui/messages.h"
 
 #include <QDir>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -79,6 +78,7 @@ OvrestoreWindow::OvrestoreWindow(QWidget* parent) : ui::Window(QStringLiteral("O
     label2_ = control<QLineEdit>(QStringLiteral("label2"));
     cmdButton_ = control<QPushButton>(QStringLiteral("cmdButton"));
     cmdCancel_ = control<QPushButton>(QStringLiteral("cmdCancel"));
+    setEscapeButton(cmdCancel_);  // Esc is Exit/Close
     label3_ = control<QLabel>(QStringLiteral("Label3"));
     label3_->setWordWrap(true);
     control<QLabel>(QStringLiteral("Label1"))->setWordWrap(true);
@@ -130,15 +130,6 @@ void OvrestoreWindow::cmdButtonClick() {
     job.restorePath = label2_->text();
     job.notFoundShown = &notFoundShown_;
     restoreDatabase(job, front);
-}
-
-void OvrestoreWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (cmdCancel_->isEnabled() && cmdCancel_->isVisible()) cmdCancel_->click();
-        event->accept();
-        return;
-    }
-    ui::Window::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------- working files

@@ -20,9 +20,6 @@ public:
     void load() override;
     void setWorkingFiles(const QString& databasePath, const QString& tempFolder);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     std::optional<QString> askForSet();
     void cmdBrowseClick();

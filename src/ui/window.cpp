@@ -104,7 +104,13 @@ void Window::closeEvent(QCloseEvent* event) {
 void Window::keyPressEvent(QKeyEvent* event) {
     // Escape closes a window only where a window gives a button that role.
     if (event->key() == Qt::Key_Escape) {
-        event->ignore();
+        if (event->modifiers() == Qt::NoModifier && escapeButton_ && escapeButton_->isEnabled() &&
+            escapeButton_->isVisibleTo(this)) {
+            escapeButton_->click();
+            event->accept();
+        } else {
+            event->ignore();
+        }
         return;
     }
     QDialog::keyPressEvent(event);

@@ -6,7 +6,9 @@
 #include "ui/controls.h"
 #include "ui/windowcall.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QPointer>
 
 #include <any>
 #include <stdexcept>
@@ -49,6 +51,10 @@ public:
     void closeWindow();
     bool closeRequested() const { return closeRequested_; }
 
+    // The button Escape clicks (Exit/Close, typically), while it is enabled and
+    // shown. Without one, Escape does nothing.
+    void setEscapeButton(QAbstractButton* button) { escapeButton_ = button; }
+
     // load(), then modal until closed. Returns the QDialog result.
     int run();
 
@@ -58,8 +64,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Escape does nothing by itself: a window whose button answers Escape
-    // gives it that role (a QShortcut on Qt::Key_Escape).
     // The close box (or Alt+F4): true lets the window close. The default lets it.
     virtual bool closeBoxPressed() { return true; }
     void keyPressEvent(QKeyEvent* event) override;
@@ -76,6 +80,7 @@ private:
     Controls controls_;
     bool closeRequested_ = false;
     bool running_ = false;
+    QPointer<QAbstractButton> escapeButton_;
 };
 
 // Registers `unit` as opened by making a W and running it. W is constructed

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 
 namespace ovaft::employers {
 
@@ -74,9 +73,7 @@ StateConfigWindow::StateConfigWindow(QWidget* parent) : ui::Window(QStringLitera
     connect(control<QPushButton>(QStringLiteral("cmdReview")), &QPushButton::clicked, this, [this] { review(); });
     connect(control<QPushButton>(QStringLiteral("cmdUpdate")), &QPushButton::clicked, this, [this] { save(); });
     connect(control<QPushButton>(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, [this] { closeWindow(); });
-    // Esc is the Exit/Close button's key.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            [this] { control<QPushButton>(QStringLiteral("cmdCancel"))->click(); });
+    setEscapeButton(control<QPushButton>(QStringLiteral("cmdCancel")));  // Esc is Exit/Close
     auto* combo = control<QComboBox>(QStringLiteral("comboTaxst"));
     connect(combo, &QComboBox::activated, this, [this](int) { chosenState(); });
 }

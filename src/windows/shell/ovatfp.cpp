@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -258,6 +257,7 @@ void OvatfpWindow::buildWindow() {
     cmdShowEmployer_ = control<QPushButton>(QStringLiteral("cmdShowEmployer"));
     cmdDeleteEr_ = control<QPushButton>(QStringLiteral("cmdDeleteEr"));
     cmdCancel_ = control<QPushButton>(QStringLiteral("cmdCancel"));
+    setEscapeButton(cmdCancel_);  // Esc is Exit/Close
     tpFrame_ = control<QGroupBox>(QStringLiteral("TPFrame"));
     pPrepFrame_ = control<QGroupBox>(QStringLiteral("PPrepFrame"));
     ioPPrepSSN_ = control<ui::MaskedEdit>(QStringLiteral("ioPPrepSSN"));
@@ -566,16 +566,6 @@ void OvatfpWindow::cmdDeleteErClick() {
 }
 
 void OvatfpWindow::cmdCancelClick() { closeWindow(); }
-
-void OvatfpWindow::keyPressEvent(QKeyEvent* event) {
-    // Esc is Exit/Close, as long as that button may be used.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (cmdCancel_->isEnabled() && cmdCancel_->isVisibleTo(this)) cmdCancel_->click();
-        event->accept();
-        return;
-    }
-    ui::Window::keyPressEvent(event);
-}
 
 // ---------------------------------------------------------------- menus
 

@@ -56,9 +56,6 @@ public:
     void pPrepCancelClick();
     void preparerIdOptionClick();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void buildWindow();
     void buildMenus();
