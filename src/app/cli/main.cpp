@@ -7,6 +7,7 @@
 #include "app/cli/clicommands.h"
 #include "backup/backupcommands.h"
 #include "core/programvalues.h"
+#include "interchange/interchangecommands.h"
 
 #include <CLI/CLI.hpp>
 
@@ -117,6 +118,26 @@ void addRestoreCommand(CLI::App& app, Context& ctx) {
     });
 }
 
+void addExportW2Command(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string to;
+        int employer = 0, employee = 0;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("export-w2", "export an employer, its employees and their W-2 amounts to O&V W2");
+    sub->add_option("--employer", args->employer, "the employer number")->required()->check(CLI::Range(1, 9999));
+    CLI::Option* employee =
+        sub->add_option("--employee", args->employee, "only this employee of the employer")->check(CLI::Range(1, 9999));
+    sub->add_option("--to", args->to, "the folder of the O&V W2 files (vizaro.mdb, DB1099_ID.mdb)")->required();
+    sub->callback([&ctx, args, employee] {
+        const std::optional<int> one = employee->count() > 0 ? std::optional<int>(args->employee) : std::nullopt;
+        ctx.run = [&ctx, args, one] {
+            return ovaft::interchange::runExportW2Command(ctx.dbPath(), args->employer, one, fromArg(args->to), ctx.out,
+                                                          ctx.err);
+        };
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,6 +154,7 @@ int main(int argc, char** argv) {
     addExportCommand(app, ctx);
     addBackupCommand(app, ctx);
     addRestoreCommand(app, ctx);
+    addExportW2Command(app, ctx);
 
     try {
         app.parse(argc, argv);
