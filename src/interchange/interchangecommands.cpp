@@ -3,9 +3,11 @@
 #include "backup/fileops.h"
 #include "core/programvalues.h"
 #include "interchange/w2database.h"
+#include "interchange/transfer.h"
 #include "interchange/w2export.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace ovaft::interchange {
 
@@ -67,6 +69,67 @@ int runExportW2Command(const QString& dbPath, int employer, std::optional<int> e
     out << "W-2 amounts: " << c.amountsAdded << " added, " << c.amountsUpdated << " updated";
     if (c.employeesWithoutAmounts) out << ", " << c.employeesWithoutAmounts << " employees without a pay record of the year";
     out << "." << Qt::endl;
+    return 0;
+}
+
+}  // namespace ovaft::interchange
+
+namespace ovaft::interchange {
+
+namespace {
+
+void printCounts(const TransferCounts& c, bool done, QTextStream& out) {
+    const QString verb = done ? QStringLiteral("taken over") : QStringLiteral("would be taken over");
+    out << "Employers " << verb << ": " << c.employers << "." << Qt::endl;
+    out << "Employees " << verb << ": " << c.employeesKept << "; without a matching employer, dropped: "
+        << c.employeesCopied - c.employeesKept << "." << Qt::endl;
+    out << "Pay records " << verb << ": " << c.payRecordsKept << " of " << c.payRecordsInFile << "; dropped: "
+        << c.payRecordsBeforeYear << " dated before the tax year, " << c.payRecordsWithoutEmployee
+        << " without an employee, " << c.payRecordsOfAnotherYear << " of another year." << Qt::endl;
+    out << "States " << verb << ": " << c.states << "." << Qt::endl;
+    out << (done ? "Erased: " : "Would be erased: ") << "this year's employers, employees and pay records"
+        << (c.erased.isEmpty() ? QString() : QStringLiteral(", and ") + c.erased.join(QStringLiteral(", "))) << "."
+        << Qt::endl;
+}
+
+}  // namespace
+
+int runTransferCommand(const QString& dbPath, const QString& lastYearFile, bool yes, QTextStream& out,
+                       QTextStream& err) {
+    if (!databaseThere(dbPath, err)) return 1;
+    const ProgramValues& pv = programValues();
+    const QString file = backup::resolvePathAnyCase(lastYearFile);
+    if (!lastYearOpens(file)) {
+        const MessageText m = isDesktopDatabaseFile(file)
+                                  ? desktopDatabaseMessage(QString::fromLatin1(transfermsg::kCaption))
+                                  : transfermsg::notFound();
+        err << m.text.trimmed() << Qt::endl;
+        return 1;
+    }
+    // A copy of its own beside the database, so the window's work folder is never shared.
+    QTemporaryDir temp(QFileInfo(dbPath).absolutePath() + QStringLiteral("/OVAFTTEMP-XXXXXX"));
+    if (!temp.isValid()) {
+        err << "Create of OVAFTTEMP Directory failed: " << temp.errorString() << Qt::endl;
+        return 1;
+    }
+    const CopyResult copy = copyLastYear(file, temp.path(), pv);
+    if (copy.refusal) {
+        err << copy.refusal->text.trimmed() << Qt::endl;
+        return 1;
+    }
+    TransferJob job;
+    job.databasePath = dbPath;
+    job.lastYearCopy = copy.copy;
+    job.values = pv;
+    job.dryRun = !yes;
+    StreamFrontEnd ui(out, err, {transfermsg::complete(pv).text, transfermsg::reminder(pv).text});
+    const TransferResult r = transferFromLastYear(job, ui);
+    if (r.outcome != TransferOutcome::Completed) return 1;
+    printCounts(r.counts, yes, out);
+    if (!yes) {
+        err << "Nothing was changed. Run the command again with --yes to transfer." << Qt::endl;
+        return 2;
+    }
     return 0;
 }
 

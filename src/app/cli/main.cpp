@@ -138,6 +138,22 @@ void addExportW2Command(CLI::App& app, Context& ctx) {
     });
 }
 
+void addTransferCommand(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string file;
+        bool yes = false;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("transfer", "set this year's database up from last year's database file");
+    sub->add_option("lastyear", args->file, "last year's database file")->required();
+    sub->add_flag("--yes", args->yes, "transfer; without it only what would be taken over, dropped and erased is shown");
+    sub->callback([&ctx, args] {
+        ctx.run = [&ctx, args] {
+            return ovaft::interchange::runTransferCommand(ctx.dbPath(), fromArg(args->file), args->yes, ctx.out, ctx.err);
+        };
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,6 +171,7 @@ int main(int argc, char** argv) {
     addBackupCommand(app, ctx);
     addRestoreCommand(app, ctx);
     addExportW2Command(app, ctx);
+    addTransferCommand(app, ctx);
 
     try {
         app.parse(argc, argv);
