@@ -31,7 +31,9 @@ public:
 struct Data {
     QTemporaryDir dir;
     QString lastYear, emptyThisYear, exportDb;
-    double plainTransferSeconds = 0, plainExportSeconds = 0;
+    // The same rows by name, as the transfer copies them, and as whole records
+    // (the engine copies those without decoding them).
+    double plainTransferSeconds = 0, wholeRecordSeconds = 0, plainExportSeconds = 0;
 };
 
 void fill(const QString& path, int employers, int employees, int payPerEmployee) {
@@ -69,26 +71,33 @@ Data& data() {
         fill(made->exportDb, 1, 2000, 53);
 
         // The yardsticks.
-        const QString plain = made->dir.filePath("plain.mdb");
-        QFile::copy(made->emptyThisYear, plain);
-        QElapsedTimer t;
-        t.start();
-        {
+        const auto plainCopy = [&made](bool byName) {
+            const QString plain = made->dir.filePath(byName ? "plain.mdb" : "whole.mdb");
+            QFile::copy(made->emptyThisYear, plain);
+            QElapsedTimer t;
+            t.start();
             data::Database db = data::Database::open(plain);
             db.exec("ATTACH DATABASE ? AS last", {made->lastYear});
             data::Transaction tx = db.transaction();
             for (const char* table : {"ER", "EE", "PR", "QTRST"}) {
+                QStringList columns;
+                for (const data::Column& c : data::table(table).columns) columns << c.name;
+                const QString list = byName ? columns.join(", ") : QStringLiteral("*");
                 db.exec(QStringLiteral("DELETE FROM ") + table);
-                db.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM last.%1").arg(table));
+                db.exec(QStringLiteral("INSERT INTO %1 %2 SELECT %3 FROM last.%1")
+                            .arg(table, byName ? "(" + list + ")" : QString(), list));
             }
             tx.commit();
-        }
-        made->plainTransferSeconds = t.nsecsElapsed() / 1e9;
+            return t.nsecsElapsed() / 1e9;
+        };
+        made->plainTransferSeconds = plainCopy(true);
+        made->wholeRecordSeconds = plainCopy(false);
+        QElapsedTimer t;
 
         const QString w2 = made->dir.filePath("plainw2");
         QDir().mkpath(w2);
         interchange::createEmptyW2Pair(w2);
-        t.restart();
+        t.start();
         {
             data::Database ours = data::Database::open(made->exportDb);
             const auto employees = ours.select("SELECT * FROM EE ORDER BY EENO", {}, "EE");
@@ -138,6 +147,7 @@ void BM_Transfer(benchmark::State& state) {
     }
     state.counters["plain_insert_select_s"] = d.plainTransferSeconds;
     state.counters["x_plain"] = total / state.iterations() / d.plainTransferSeconds;
+    state.counters["x_whole_records"] = total / state.iterations() / d.wholeRecordSeconds;
 }
 BENCHMARK(BM_Transfer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 

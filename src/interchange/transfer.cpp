@@ -376,24 +376,44 @@ private:
         stepDone(5);
     }
 
+    // The identification a pay record is linked by, as stored (a null as empty).
+    static QStringList identityParts(const QString& p) {
+        QStringList parts;
+        for (const char* c : {"EENO", "TPYR", "TID", "LN", "FN", "SSN", "TAXST"})
+            parts << L("COALESCE(") + p + u'.' + L(c) + L(", '')");
+        return parts;
+    }
+    static QString identityOf(const QString& p) { return identityParts(p).join(L(", ")); }
+    static QString joinIdentity(const QString& p, const QString& i) {
+        QStringList parts;
+        const char* const mine[] = {"old", "tpyr", "tid", "ln", "fn", "ssn", "st"};
+        const QStringList theirs = identityParts(p);
+        for (int n = 0; n < 7; ++n) parts << i + u'.' + L(mine[n]) + L(" = ") + theirs[n];
+        return parts.join(L(" AND "));
+    }
+    QString dated(const QString& p) const { return L("(") + p + L(".PDATE IS NULL OR ") + p + L(".PDATE >= ?)"); }
+
+    // Pay records are linked once per distinct identification (with last
+    // year's employee number), not once per record: an employee's records
+    // mostly share theirs.
     void payRecords() {
         step(L("Please wait - Importing Pay Records (Step 4 of 6)"), 70);
         result_.counts.payRecordsInFile = count(L("SELECT count(*) FROM last.PR"));
-        db_->exec(L("CREATE TEMP TABLE xfer_pr (oldrow INTEGER PRIMARY KEY, own INTEGER, tpyr TEXT COLLATE NOCASE, "
-                    "tid TEXT COLLATE NOCASE, ln TEXT COLLATE NOCASE, fn TEXT COLLATE NOCASE, "
-                    "ssn TEXT COLLATE NOCASE, st TEXT COLLATE NOCASE, mn TEXT)"));
-        db_->exec(L("INSERT INTO temp.xfer_pr SELECT p.rowid, "
-                    "(SELECT min(m.new) FROM temp.xfer_ee_map m WHERE m.old = p.EENO), ") +
-                      keySql(L("p.TPYR")) + L(", ") + keySql(padSql(L("p.TID"))) + L(", ") + keySql(L("p.LN")) +
-                      L(", ") + keySql(L("p.FN")) + L(", ") + keySql(padSql(L("p.SSN"))) + L(", ") +
-                      keySql(L("p.TAXST")) + L(", ") + keySql(L("p.MN")) +
-                      L(" FROM last.PR p WHERE p.PDATE IS NULL OR p.PDATE >= ? ORDER BY p.rowid"),
-                  {formatIsoDate(pv_.firstPayDate())}, L("Reading last year's pay records"));
-        result_.counts.payRecordsBeforeYear = result_.counts.payRecordsInFile - count(L("SELECT count(*) FROM temp.xfer_pr"));
+        db_->exec(L("CREATE TEMP TABLE xfer_id (id INTEGER PRIMARY KEY, old, tpyr, tid, ln, fn, ssn, st, "
+                    "own INTEGER, ktpyr TEXT COLLATE NOCASE, ktid TEXT COLLATE NOCASE, kln TEXT COLLATE NOCASE, "
+                    "kfn TEXT COLLATE NOCASE, kssn TEXT COLLATE NOCASE, kst TEXT COLLATE NOCASE, tid_out, ssn_out, "
+                    "eeno INTEGER, UNIQUE (old, tpyr, tid, ln, fn, ssn, st))"));
+        db_->exec(L("INSERT OR IGNORE INTO temp.xfer_id (old, tpyr, tid, ln, fn, ssn, st) SELECT ") + identityOf(L("p")) +
+                      L(" FROM last.PR p WHERE ") + dated(L("p")) + L(" ORDER BY p.rowid"),
+                  {firstDay()}, L("Reading last year's pay records"));
+        db_->exec(L("UPDATE temp.xfer_id SET own = (SELECT min(m.new) FROM temp.xfer_ee_map m WHERE m.old = "
+                    "xfer_id.old), ktpyr = rtrim(tpyr), ktid = rtrim(") +
+                  padSql(L("tid")) + L("), kln = rtrim(ln), kfn = rtrim(fn), kssn = rtrim(") + padSql(L("ssn")) +
+                  L("), kst = rtrim(st), tid_out = ") + padSql(L("tid")) + L(", ssn_out = ") + padSql(L("ssn")));
         stepDone(6);
     }
 
-    static QString formatIsoDate(const QDate& d) { return d.toString(Qt::ISODate); }
+    QVariant firstDay() const { return pv_.firstPayDate().toString(Qt::ISODate); }
 
     void linkPayRecords() {
         step(L("Please wait - Linking Employees and Pay Records (Step 5 of 6)"), 85);
@@ -409,49 +429,75 @@ private:
         // The rules in their order, each preferring last year's own employee.
         const auto match = [](std::initializer_list<const char*> fields) {
             QStringList parts;
-            for (const char* f : fields) parts << L("e.") + L(f) + L(" = s.") + L(f);
+            for (const char* f : fields) parts << L("e.") + L(f) + L(" = s.k") + L(f);
             const QString rule = parts.join(L(" AND "));
             return L("(SELECT e.EENO FROM temp.xfer_ee_key e WHERE e.EENO = s.own AND ") + rule +
                    L("), (SELECT min(e.EENO) FROM temp.xfer_ee_key e WHERE ") + rule + L(")");
         };
-        const QString blanks = L("((s.fn = '') + (s.ln = '') + (s.ssn = ''))");
-        db_->exec(L("CREATE TEMP TABLE xfer_pr_link (oldrow INTEGER PRIMARY KEY, eeno INTEGER)"));
-        db_->exec(L("INSERT INTO temp.xfer_pr_link SELECT s.oldrow, COALESCE(") +
-                      match({"tpyr", "tid", "ln", "fn", "ssn", "st"}) + L(", ") +
-                      match({"tpyr", "tid", "fn", "ssn", "st"}) + L(", ") + match({"tpyr", "tid", "ln", "ssn", "st"}) +
-                      L(", CASE WHEN ") + blanks + L(" >= 2 THEN NULL WHEN s.fn = '' OR s.ln = '' THEN COALESCE(") +
-                      match({"tpyr", "tid", "ssn", "st"}) + L(") WHEN s.ssn = '' THEN COALESCE(") +
-                      match({"tpyr", "tid", "ln", "fn", "st"}) + L(") END) FROM temp.xfer_pr s ORDER BY s.oldrow"),
+        const QString blanks = L("((s.kfn = '') + (s.kln = '') + (s.kssn = ''))");
+        db_->exec(L("UPDATE temp.xfer_id AS s SET eeno = COALESCE(") + match({"tpyr", "tid", "ln", "fn", "ssn", "st"}) +
+                      L(", ") + match({"tpyr", "tid", "fn", "ssn", "st"}) + L(", ") +
+                      match({"tpyr", "tid", "ln", "ssn", "st"}) + L(", CASE WHEN ") + blanks +
+                      L(" >= 2 THEN NULL WHEN s.kfn = '' OR s.kln = '' THEN COALESCE(") +
+                      match({"tpyr", "tid", "ssn", "st"}) + L(") WHEN s.kssn = '' THEN COALESCE(") +
+                      match({"tpyr", "tid", "ln", "fn", "st"}) + L(") END)"),
                   {}, L("Linking pay records to their employees"));
         reportBlankIdentifications(blanks);
 
-        QStringList names{L("EENO")}, values{L("l.eeno")};
+        // What each employee is subject to, once per employee.
+        QStringList flags{L("EENO INTEGER PRIMARY KEY")}, flagValues{L("EENO")};
+        for (const auto& [name, condition] : subjectFlags()) {
+            flags << name;
+            flagValues << condition;
+        }
+        db_->exec(L("CREATE TEMP TABLE xfer_subject (") + flags.join(L(", ")) + L(")"));
+        db_->exec(L("INSERT INTO temp.xfer_subject SELECT ") + flagValues.join(L(", ")) + L(" FROM EE"));
+
+        QStringList names{L("EENO")}, values{L("i.eeno")};
         for (const data::Column* c : shared(L("PR"), L("EENO"))) {
             names << c->name;
             values << payValue(*c);
         }
-        db_->exec(L("INSERT INTO PR (") + names.join(L(", ")) + L(") SELECT ") + values.join(L(", ")) +
-                      L(" FROM temp.xfer_pr_link l JOIN last.PR p ON p.rowid = l.oldrow JOIN EE e ON e.EENO = l.eeno "
-                        "WHERE rtrim(COALESCE(p.QYR, '')) = ? ORDER BY l.oldrow"),
-                  {pv_.taxYear.trimmed()}, L("Copying last year's pay records"));
-        const long long linked = count(L("SELECT count(*) FROM temp.xfer_pr_link WHERE eeno IS NOT NULL"));
-        result_.counts.payRecordsWithoutEmployee = count(L("SELECT count(*) FROM temp.xfer_pr_link")) - linked;
+        const QString from = L(" FROM last.PR p CROSS JOIN temp.xfer_id i ON ") + joinIdentity(L("p"), L("i"));
+        db_->exec(L("INSERT INTO PR (") + names.join(L(", ")) + L(") SELECT ") + values.join(L(", ")) + from +
+                      L(" CROSS JOIN temp.xfer_subject f ON f.EENO = i.eeno WHERE ") + dated(L("p")) +
+                      L(" AND rtrim(COALESCE(p.QYR, '')) = ? ORDER BY p.rowid"),
+                  {firstDay(), pv_.taxYear.trimmed()}, L("Copying last year's pay records"));
+        const std::optional<data::Row> linked = db_->selectOne(
+            L("SELECT count(*) AS dated, count(i.eeno) AS linked") + from + L(" WHERE ") + dated(L("p")), {firstDay()});
+        const long long datedRows = linked->integer(L("dated"));
+        const long long linkedRows = linked->integer(L("linked"));
+        result_.counts.payRecordsBeforeYear = result_.counts.payRecordsInFile - datedRows;
+        result_.counts.payRecordsWithoutEmployee = datedRows - linkedRows;
         result_.counts.payRecordsKept = count(L("SELECT count(*) FROM PR"));
-        result_.counts.payRecordsOfAnotherYear = linked - result_.counts.payRecordsKept;
+        result_.counts.payRecordsOfAnotherYear = linkedRows - result_.counts.payRecordsKept;
         stepDone(7);
     }
 
     void reportBlankIdentifications(const QString& blanks) {
-        const std::vector<data::Row> rows = db_->select(
-            L("SELECT s.tpyr, s.tid, s.ln, s.fn, s.mn, s.ssn, s.st, min(s.oldrow) AS first FROM temp.xfer_pr s "
-              "JOIN temp.xfer_pr_link l ON l.oldrow = s.oldrow WHERE l.eeno IS NULL AND ") +
-            blanks + L(" >= 2 GROUP BY s.tpyr, s.tid, s.ln, s.fn, s.mn, s.ssn, s.st ORDER BY first"));
+        const std::vector<data::Row> rows =
+            db_->select(L("SELECT s.ktpyr, s.ktid, s.kln, s.kfn, s.kssn, s.kst, min(s.id) AS first FROM temp.xfer_id s "
+                          "WHERE s.eeno IS NULL AND ") +
+                        blanks + L(" >= 2 GROUP BY s.ktpyr, s.ktid, s.kln, s.kfn, s.kssn, s.kst ORDER BY first"));
         for (const data::Row& r : rows) {
             const auto v = [&r](const char* c) { return r.raw(L(c)).toString(); };
-            ui_.show(transfermsg::blankIdentification(L("Type: ") + v("tpyr") + L(", ID: ") + v("tid") +
-                                                      L(", Last name: ") + v("ln") + L(", First name: ") + v("fn") +
-                                                      L(", SSN: ") + v("ssn") + L(", State: ") + v("st")));
+            ui_.show(transfermsg::blankIdentification(L("Type: ") + v("ktpyr") + L(", ID: ") + v("ktid") +
+                                                      L(", Last name: ") + v("kln") + L(", First name: ") + v("kfn") +
+                                                      L(", SSN: ") + v("kssn") + L(", State: ") + v("kst")));
         }
+    }
+
+    // Per tax family: whether its amounts are kept (1) or set to 0.
+    static std::vector<std::pair<QString, QString>> subjectFlags() {
+        const auto yes = [](const QString& flag) { return L("COALESCE(") + flag + L(", '') = 'Y'"); };
+        std::vector<std::pair<QString, QString>> f{
+            {L("fut"), yes(L("FUT_FLG"))},     {L("sst"), yes(L("SST_WHFLG"))}, {L("med"), yes(L("MED_WHFLG"))},
+            {L("sit"), yes(L("SIT_WHFLG"))}};
+        for (const char* x : {"SDI", "SUI", "SX1", "LO1", "LO2"}) {
+            f.emplace_back(L(x).toLower(), L("COALESCE(") + L(x) + L("_FLG, '') <> 'N'"));
+            f.emplace_back(L(x).toLower() + L("wh"), yes(L(x) + L("_WHFLG")));
+        }
+        return f;
     }
 
     // A pay record's column as this year takes it: IDs padded, the social
@@ -459,28 +505,26 @@ private:
     // subject to set to 0.
     QString payValue(const data::Column& c) const {
         const QString n = c.name.toUpper();
+        if (n == QLatin1String("TID")) return L("i.tid_out");
+        if (n == QLatin1String("SSN")) return L("i.ssn_out");
         const QString p = L("p.") + c.name;
-        if (n == QLatin1String("TID") || n == QLatin1String("SSN")) return padSql(p);
         const auto amountOf = [&n](const QString& tax) {
             for (const char* prefix : {"PP_", "QTD_", "YTD_"})
                 if (n == L(prefix) + tax) return true;
             return false;
         };
-        const auto zeroUnless = [](const QString& condition, const QString& value) {
-            return L("CASE WHEN ") + condition + L(" THEN ") + value + L(" ELSE 0 END");
+        const auto keptIf = [](const QString& flag, const QString& value) {
+            return L("CASE WHEN f.") + flag + L(" THEN ") + value + L(" ELSE 0 END");
         };
-        const auto is = [](const char* flag) { return L("COALESCE(e.") + L(flag) + L(", '') = 'Y'"); };
         if (amountOf(L("SS")))
-            return zeroUnless(is("SST_WHFLG"),
-                              L("min(") + p + L(", ") + QString::number(pv_.socialSecurityWageBase.units()) + L(")"));
-        if (amountOf(L("SSWH"))) return zeroUnless(is("SST_WHFLG"), p);
-        if (amountOf(L("FUTA"))) return zeroUnless(is("FUT_FLG"), p);
-        if (amountOf(L("MC")) || amountOf(L("MCWH"))) return zeroUnless(is("MED_WHFLG"), p);
-        if (amountOf(L("SIT")) || amountOf(L("SITWH"))) return zeroUnless(is("SIT_WHFLG"), p);
+            return keptIf(L("sst"), L("min(") + p + L(", ") + QString::number(pv_.socialSecurityWageBase.units()) + L(")"));
+        if (amountOf(L("SSWH"))) return keptIf(L("sst"), p);
+        if (amountOf(L("FUTA"))) return keptIf(L("fut"), p);
+        if (amountOf(L("MC")) || amountOf(L("MCWH"))) return keptIf(L("med"), p);
+        if (amountOf(L("SIT")) || amountOf(L("SITWH"))) return keptIf(L("sit"), p);
         for (const char* x : {"SDI", "SUI", "SX1", "LO1", "LO2"}) {
-            if (amountOf(L(x)))
-                return zeroUnless(L("COALESCE(e.") + L(x) + L("_FLG, '') <> 'N'"), p);
-            if (amountOf(L(x) + L("WH"))) return zeroUnless(is(qPrintable(L(x) + L("_WHFLG"))), p);
+            if (amountOf(L(x))) return keptIf(L(x).toLower(), p);
+            if (amountOf(L(x) + L("WH"))) return keptIf(L(x).toLower() + L("wh"), p);
         }
         return copied(c, L("p"));
     }
