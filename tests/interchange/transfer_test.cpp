@@ -301,3 +301,14 @@ TEST(TransferIds, PaddedAtMostThreeTimes) {
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(padIdentification(QString::fromLatin1(in)), out) << in;
 }
+
+TEST_F(Transfer, AFailureAmidTheStepsUndoesThemAll) {
+    fillLastYear();
+    w.exec("DELETE FROM NextID");
+    const QByteArray before = hashFile(w.db());
+    EXPECT_EQ(transferFromLastYear(job(), ui).outcome, TransferOutcome::Failed);
+    EXPECT_EQ(ui.texts(), QStringList{"The transfer failed and nothing was changed: Setting the next numbers failed: "
+                                      "this year's NextID table has no row"});
+    EXPECT_EQ(hashFile(w.db()), before);
+    EXPECT_EQ(now("SELECT N1 FROM ER"), "This year");
+}

@@ -8,6 +8,8 @@
 #include "ui/testsupport/scriptedmessages.h"
 #include "ui/testsupport/windowhooks.h"
 
+#include <QApplication>
+
 using namespace ovaft;
 using namespace ovaft::ui::test;
 using namespace interchangetest;
@@ -154,4 +156,44 @@ TEST(InterchangeWindows, TheEmployerAndEmployeeWindowsAndTheSetupMenuReachThem) 
     });
     ui::openWindow("DBFEXPORT", &values);
     EXPECT_TRUE(shown.endsWith("/DBFEXPORT"));
+}
+
+// Pictures of both windows before and after a run, for a person to look at.
+TEST(InterchangeWindows, Screenshots) {
+    const QString dir = qEnvironmentVariable("OVAFT_SHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "OVAFT_SHOT_DIR not set";
+    const auto shoot = [&dir](QWidget* win, const QString& name) {
+        for (int k = 0; k < 10; ++k) QApplication::processEvents();
+        win->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    };
+    Workspace w;
+    fillProgramValues(programValues());
+    addEmployer(w);
+    ScriptedMessages boxes;
+    boxes.allowUnusedAnswers();
+    for (int i = 0; i < 6; ++i) boxes->answer(MsgResult::Yes);
+    {
+        employers::ExportValues values = exportValues("1");
+        interchange::DbfExportWindow win(&values);
+        win.setDatabasePath(w.db());
+        win.load();
+        win.show();
+        shoot(&win, "dbfexport-before");
+        setText(&win, "label2", w.vizaro());
+        click(&win, "cmdButton");
+        shoot(&win, "dbfexport-after");
+    }
+    QDir().mkpath(w.path("old"));
+    data::createDeliveredDatabase(w.path("old/DEDEZUZI0.MDB"));
+    addEmployer(w, w.path("old/DEDEZUZI0.MDB"));
+    interchange::TransferDbfWindow win;
+    win.setWorkingFiles(w.db(), w.path("OVAFTTEMP"));
+    win.load();
+    win.show();
+    shoot(&win, "transferdbf-before");
+    ScriptedFileDialogs dialogs;
+    dialogs.answer(w.path("old/DEDEZUZI0.MDB"));
+    click(&win, "cmdButton");
+    shoot(&win, "transferdbf-after");
+    interchange::rememberedW2Path() = QString::fromLatin1(interchange::kDefaultW2Path);
 }
