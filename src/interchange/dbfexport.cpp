@@ -80,8 +80,8 @@ void DbfExportWindow::cmdButtonClick() {
     front.setPathField([this](const QString& path) { label2_->setText(path); });
     ui::FileDialogRequest dialog;
     dialog.title = QString::fromLatin1(kW2DialogTitle);
-    dialog.startFolder = searchDialogStart();
-    dialog.filter = anyCaseFilter(QString::fromLatin1(kW2DialogFilter));
+    dialog.startFolder = ui::driveCFolder();
+    dialog.filter = ui::anyCaseFileFilter(QString::fromLatin1(kW2DialogFilter));
     front.setFileDialog(dialog);
 
     const SearchResult found = findDatabase(w2Search(), label2_->text(), front);

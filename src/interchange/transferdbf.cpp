@@ -81,8 +81,8 @@ void TransferDbfWindow::cmdButtonClick() {
     front.setPathField([this](const QString& path) { label2_->setText(path); });
     ui::FileDialogRequest dialog;
     dialog.title = lastYearDialogTitle(pv);
-    dialog.startFolder = searchDialogStart();
-    dialog.filter = anyCaseFilter(lastYearDialogFilter(pv));
+    dialog.startFolder = ui::driveCFolder();
+    dialog.filter = ui::anyCaseFileFilter(lastYearDialogFilter(pv));
     front.setFileDialog(dialog);
 
     const SearchResult found = findDatabase(lastYearSearch(), label2_->text(), front);

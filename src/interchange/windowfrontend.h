@@ -39,9 +39,4 @@ private:
     QLabel* detail_;
 };
 
-// A file dialog's "Description|name" filter that matches the name in any case.
-QString anyCaseFilter(const QString& filter);
-// Where the search's file dialog starts ("C:" where there are drives).
-QString searchDialogStart();
-
 }  // namespace ovaft::interchange
