@@ -10,6 +10,8 @@ namespace {
 struct CliRun {
     int code = -1;
     QString out, err;
+    // The last line the command wrote to its error stream (Qt may say something of its own before).
+    QString lastError() const { return err.trimmed().split(u'\n').last(); }
 };
 
 CliRun cli(const QStringList& args) {
@@ -35,10 +37,10 @@ TEST(InterchangeCommands, ExportW2PrintsWhatItAddedAndUpdated) {
 
     const CliRun wrong = cli({"--db", w.db(), "export-w2", "--employer", "1", "--to", w.path("nowhere")});
     EXPECT_EQ(wrong.code, 1);
-    EXPECT_EQ(wrong.err.trimmed(), "The O&V W2 database was not found at this location. Please retry.");
+    EXPECT_EQ(wrong.lastError(), "The O&V W2 database was not found at this location. Please retry.");
     const CliRun noEmployer = cli({"--db", w.db(), "export-w2", "--employer", "5", "--to", w.w2Folder()});
     EXPECT_EQ(noEmployer.code, 1);
-    EXPECT_EQ(noEmployer.err.trimmed(), "Employer not found");
+    EXPECT_EQ(noEmployer.lastError(), "Employer not found");
 }
 
 TEST(InterchangeCommands, TransferShowsWhatItWouldDoAndDoesItWithYes) {
@@ -66,5 +68,5 @@ TEST(InterchangeCommands, TransferShowsWhatItWouldDoAndDoesItWithYes) {
 
     const CliRun missing = cli({"--db", w.db(), "transfer", w.path("none/DEDEZUZI0.MDB")});
     EXPECT_EQ(missing.code, 1);
-    EXPECT_EQ(missing.err.trimmed(), "Last year's files were not found at this location. Please retry.");
+    EXPECT_EQ(missing.lastError(), "Last year's files were not found at this location. Please retry.");
 }

@@ -1,6 +1,7 @@
 // The program: one QApplication, the window units registered, then OVMAIN.
 #include "backup/workingfiles.h"
 #include "interchange/interchangewindows.h"
+#include "returns/federal/registerfederal.h"
 #include "ui/application.h"
 #include "windows/employees/employee.h"
 #include "windows/employees/employeeadd.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     ovaft::employees::registerEmployeeWindow();
     ovaft::employees::registerEmployeeAddWindow();
     ovaft::paydetail::registerPayDetailWindow();
+    ovaft::federal::registerFederalWindows();
     ovaft::interchange::registerInterchangeWindows();
     ovaft::shell::registerShellWindows();
 
