@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <algorithm>
 #include <map>
@@ -203,7 +204,11 @@ private:
         ui_.setProgressText(L("Please wait - Opening O&V W2 Detail file ... "));
         if (!readable(*w2_, w2Dollars())) return refuse(exportmsg::detailTablesCannotBeOpened());
         try {
-            w2_->exec(QStringLiteral("ATTACH DATABASE ? AS ids"), {idsPath}, L("Opening the O&V W2 counters"));
+            // As a URI that may not create the file, should it be gone by now.
+            QUrl url = QUrl::fromLocalFile(QFileInfo(idsPath).absoluteFilePath());
+            url.setQuery(L("mode=rw"));
+            w2_->exec(QStringLiteral("ATTACH DATABASE ? AS ids"), {url.toString(QUrl::FullyEncoded)},
+                      L("Opening the O&V W2 counters"));
         } catch (const data::DbError&) {
             return refuse(exportmsg::idsCannotBeOpened());
         }
