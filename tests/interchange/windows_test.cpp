@@ -4,6 +4,7 @@
 #include "interchange/interchangewindows.h"
 #include "interchange/transferdbf.h"
 #include "interchange/w2export.h"
+#include "windows/shell/ovmain.h"
 #include "ui/testsupport/drive.h"
 #include "ui/testsupport/scriptedmessages.h"
 #include "ui/testsupport/windowhooks.h"
@@ -196,4 +197,24 @@ TEST(InterchangeWindows, Screenshots) {
     click(&win, "cmdButton");
     shoot(&win, "transferdbf-after");
     interchange::rememberedW2Path() = QString::fromLatin1(interchange::kDefaultW2Path);
+}
+
+TEST(InterchangeWindows, TheShellsStandInsLeaveThemInPlace) {
+    interchange::registerInterchangeWindows();
+    shell::registerShellWindows();
+    ScriptedMessages boxes;
+    QString shown;
+    whenModalShows([&shown](QWidget* window) {
+        shown = qobject_cast<ui::Window*>(window)->unit();
+        click(window, "cmdCancel");
+    });
+    // The window makes its work folder in the working folder: the workspace's here.
+    Workspace w;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(w.path(QString()));
+    ui::openWindow("TRANSFERDBF");
+    QDir::setCurrent(before);
+    EXPECT_EQ(shown, "TRANSFERDBF");
+    EXPECT_TRUE(QFileInfo(w.path("OVAFTTEMP")).isDir());
+    EXPECT_TRUE(boxes.boxes().empty());
 }
