@@ -50,6 +50,16 @@ inline int monthOfQuarter(int calendarMonth) { return (calendarMonth - 1) % 3 + 
 // The employer row (SELECT * FROM ER WHERE RNO = key); nothing when missing.
 std::optional<data::Row> readEmployer(data::Database& db, int employerKey);
 
+// The employer as a return's heading and printed pages show it.
+struct EmployerHeading {
+    int key = 0;
+    QString name, tradeName;           // N1, N2
+    QString suite, street, city, state, zip, zip4;  // ADDR1, STR, CITY, ST_STATE, ZIP ("00000" when blank), ZIP4
+    QString idt, tid, type, taxingState;            // IDT, TID, TPYR, STFILE_1
+    QString signerName, signerTitle, phone;         // SNAME, STITLE, CPHONE
+};
+EmployerHeading employerHeadingOf(const data::Row& er);
+
 // " Cancelled. Form 941 cannot be used. Type of Employer is " + the type's
 // name, for a type the form does not take ("Agricultural", "Household" or a
 // blank); nothing when `type` is one of `accepted`.
