@@ -1,6 +1,8 @@
 #include "returns/federal/federalforms.h"
 
+#include "returns/federal/consolidated941.h"
 #include "returns/federal/form941.h"
+#include "returns/federal/scheduleb.h"
 
 namespace ovaft::federal {
 
@@ -9,6 +11,8 @@ const std::vector<returns::FormEntry>& federalForms() {
         std::vector<returns::FormEntry> f;
         // One line per form.
         f.push_back(form941Entry());
+        f.push_back(scheduleBEntry());
+        f.push_back(consolidated941Entry());
         return f;
     }();
     return forms;
