@@ -312,3 +312,32 @@ TEST_F(FederalWindows, ConsolidatedFormSumsTheStatesAndChecksTheDesigneePhone) {
     drive::click(&w, "cmdApply");
     EXPECT_EQ(count("C941"), 0);
 }
+
+TEST_F(FederalWindows, TheCommandLineJsonIsWhatTheWindowShows) {
+    employee(2, 1, "100000002");
+    pay(2, "2021-06-18", {{"PP_SS", "812.34"}, {"PP_MC", "812.34"}, {"QTD_FIT", "812.34"}, {"QTD_SS", "812.34"},
+                          {"QTD_TIPS", "12.34"}, {"QTD_MC", "812.34"}, {"YTD_MC", "1624.68"}});
+    returns::FormRequest r;
+    r.employer = 1;
+    r.period = "06/30/21";
+    const returns::FormResult cli = form941Entry().build(*db, r);
+    ASSERT_FALSE(cli.refusal);
+    EXPECT_EQ(count("F941"), 0);  // no --save: nothing written
+    auto v = values(1);
+    drive::ScriptedMessages boxes;
+    Print941Window w(&v);
+    w.load();
+    int compared = 0;
+    for (const Form941Field& f : form941Fields()) {
+        if (f.label.startsWith(u'_') || f.control.isEmpty() || !std::holds_alternative<Money Form941::*>(f.member) ||
+            f.label == "11f")
+            continue;
+        const QString json = cli.json.raw(f.label);
+        ASSERT_FALSE(json.isEmpty()) << f.label.toStdString();
+        EXPECT_EQ(drive::text(&w, f.control), json.mid(1, json.size() - 2)) << f.label.toStdString();
+        ++compared;
+    }
+    EXPECT_GT(compared, 50);
+    EXPECT_EQ(cli.json.raw("1"), "1");
+    EXPECT_EQ(drive::text(&w, "ioNumEmployees"), "1");
+}
