@@ -25,7 +25,7 @@ namespace {
 // The captions of the lines, 2021 edition; the 2022 edition's differences below.
 const std::map<QString, QString>& captions2021() {
     static const std::map<QString, QString> c = {
-        {"1", "1  Number of employees who received wages, tips, or other compensation for the pay period including:"},
+        {"1", "1  Number of employees paid for the pay period including:"},
         {"2", "2  Wages, tips, and other compensation"},
         {"3", "3  Federal income tax withheld from wages, tips, and other compensation"},
         {"4", "4  If no wages, tips, and other compensation are subject to social security or Medicare tax"},
