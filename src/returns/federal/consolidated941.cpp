@@ -104,10 +104,9 @@ OpenedC941 openConsolidated941(data::Database& db, int employer, const QString& 
     } else {
         out.form = out.consolidation.total;
         out.form.line16State = out.context.depositState;
-        out.form.signature = true;
+        loadPrepValuesIfNone(db);
         fillPreparerFields(out.form, out.context.employer);
-        out.form.designee = !returns::isSampleDesignee(returns::programDesignee(programValues()));
-        out.form.preparer = !returns::isSamplePreparer(returns::programPreparer(programValues()));
+        setReturnBoxes(out.form);
         out.state = returns::CopyState::New;
     }
     deriveForm941(out.form, editionOf(*period));

@@ -4,6 +4,7 @@
 #include "core/programvalues.h"
 #include "returns/common/payperiod.h"
 #include "returns/common/preparerid.h"
+#include "returns/common/starterprep.h"
 
 #include <map>
 
@@ -124,15 +125,18 @@ namespace {
 
 const Money kAdditionalMedicareThreshold = Money::fromDollars(200000);
 
-void setReturnBoxes(Form941& f) {
-    // A box over the built-in sample values would print a PIN or an EIN that
-    // nobody entered: it stays unticked until the person sets the values.
-    f.designee = !returns::isSampleDesignee(returns::programDesignee(programValues()));
-    f.signature = true;
-    f.preparer = !returns::isSamplePreparer(returns::programPreparer(programValues()));
-}
-
 }  // namespace
+
+void setReturnBoxes(Form941& f) {
+    // A box over the built-in sample values (or over nothing at all) would
+    // print a PIN or an EIN that nobody entered: it stays unticked until the
+    // person sets the values.
+    const returns::DesigneeInfo d = returns::programDesignee(programValues());
+    const returns::PreparerInfo p = returns::programPreparer(programValues());
+    f.designee = !returns::isSampleDesignee(d) && !d.name.isEmpty();
+    f.signature = true;
+    f.preparer = !returns::isSamplePreparer(p) && !(p.name.isEmpty() && p.firmName.isEmpty());
+}
 
 void fillPreparerFields(Form941& f, const returns::EmployerHeading& er) {
     const ProgramValues& v = programValues();
@@ -379,6 +383,15 @@ void deleteForm941(data::Database& db, CopyTable t, int employer, const QDate& q
 
 // ---------------------------------------------------------------- open
 
+void loadPrepValuesIfNone(data::Database& db) {
+    // The form selection loads them before a window opens; the command line has none yet.
+    const ProgramValues& v = programValues();
+    if (!v.designeeName.trimmed().isEmpty() || !v.preparerFirmName.trimmed().isEmpty() ||
+        !v.preparerName.trimmed().isEmpty())
+        return;
+    if (auto prep = returns::readPrepId(db)) returns::loadProgramPrepValues(programValues(), *prep);
+}
+
 Opened941 openForm941(data::Database& db, int employer, const QString& employeeType, const QString& depositState,
                       const QDate& quarterEnd, bool storeNew) {
     Opened941 out;
@@ -409,6 +422,7 @@ Opened941 openForm941(data::Database& db, int employer, const QString& employeeT
         deriveForm941(out.form, editionOf(*period));
         return out;
     }
+    loadPrepValuesIfNone(db);
     Extraction941 x = extractForm941(db, out.context);
     if (!x.refusal.empty()) {
         out.refusal = x.refusal;

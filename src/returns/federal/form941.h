@@ -105,6 +105,13 @@ struct Extraction941 {
 // values are still the built-in sample).
 Extraction941 extractForm941(data::Database& db, const Form941Context& ctx);
 
+// The program-wide preparer values from the PrepID row when none are loaded
+// yet (the command line; the form selection loads them for the windows).
+void loadPrepValuesIfNone(data::Database& db);
+
+// The designee, signature and preparer boxes of a new copy or a Reset.
+void setReturnBoxes(Form941& form);
+
 // The preparer and designee fields from the program-wide values, and the
 // signer from the employer.
 void fillPreparerFields(Form941& form, const returns::EmployerHeading& employer);

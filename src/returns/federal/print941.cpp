@@ -272,10 +272,10 @@ void Print941Window::buildWindow() {
                               "preparer_state", "preparer_zip", "preparer_date", "preparer_phone", "preparer_ein",
                               "preparer_ssn", "preparer_self_employed", "voucher", "voucher_amount", "locked"});
     ui::buildControls(parts, {ControlSpec{QStringLiteral("cmdTPSet"), ControlKind::Button, QStringLiteral("Set/Reset"),
-                                          {9000, 450, 1500, 360}}},
+                                          {9000, 5400, 1500, 360}}},
                       controls());
     ui::buildControls(prep, {ControlSpec{QStringLiteral("cmdPPSet"), ControlKind::Button, QStringLiteral("Set/Reset"),
-                                         {9000, 450, 1500, 360}}},
+                                         {9000, 5400, 1500, 360}}},
                       controls());
 
     for (const Form941Field& f : form941Fields()) {
@@ -527,10 +527,8 @@ void Print941Window::cmdExtractClick() {
             consolidation_ = consolidate941(db, context_.employer.tid, quarterEnd_);
             Form941 f = consolidation_.total;
             f.line16State = context_.depositState;
-            f.signature = true;
             fillPreparerFields(f, context_.employer);
-            f.designee = !returns::isSampleDesignee(returns::programDesignee(programValues()));
-            f.preparer = !returns::isSamplePreparer(returns::programPreparer(programValues()));
+            setReturnBoxes(f);
             deriveForm941(f, edition_);
             chooseDepositBox(f, f.line12 < Money::fromDollars(2500) ? 'a' : 'b');
             f.locked = keepLock;
