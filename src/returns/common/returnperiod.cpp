@@ -72,6 +72,30 @@ std::optional<QString> employerTypeRefusal(const QString& formName, const QStrin
            employerTypeName(t);
 }
 
+ReturnOpening openQuarterlyReturn(data::Database& db, int employerKey, const QString& formName,
+                                  const QString& acceptedTypes, const QDate& quarterEnd,
+                                  const ReturnOpeningCaptions& captions) {
+    ReturnOpening out;
+    const auto er = readEmployer(db, employerKey);
+    if (!er) {
+        out.refusal.push_back({QStringLiteral(" Employer not found "), captions.notFound, MsgStyle::Warning});
+        return out;
+    }
+    out.employer = employerHeadingOf(*er);
+    if (auto refusal = employerTypeRefusal(formName, out.employer.type, acceptedTypes)) {
+        out.refusal.push_back({*refusal, captions.typeRefused, MsgStyle::Warning});
+        return out;
+    }
+    const auto period = reportPeriodOf(quarterEnd);
+    if (!period) {
+        out.refusal.push_back(
+            {QStringLiteral(" Select quarter end date for the report"), captions.noQuarter, MsgStyle::Warning});
+        return out;
+    }
+    out.period = *period;
+    return out;
+}
+
 QString headingIdNumber(const QString& tid, const QString& idt) {
     const QString digits = tid.trimmed();
     if (idt.trimmed() == QLatin1String("0"))

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace ovaft::returns {
 
@@ -65,6 +66,23 @@ EmployerHeading employerHeadingOf(const data::Row& er);
 // blank); nothing when `type` is one of `accepted`.
 std::optional<QString> employerTypeRefusal(const QString& formName, const QString& type, const QString& accepted);
 QString employerTypeName(const QString& type);
+
+// The first steps of opening a quarterly return: the employer (missing:
+// " Employer not found "), its type, and the quarter of the end date. The
+// captions are the form's own.
+struct ReturnOpeningCaptions {
+    QString notFound;
+    QString typeRefused;
+    QString noQuarter;
+};
+struct ReturnOpening {
+    std::vector<MessageText> refusal;  // the window closes after showing them
+    EmployerHeading employer;
+    ReportPeriod period;
+};
+ReturnOpening openQuarterlyReturn(data::Database& db, int employerKey, const QString& formName,
+                                  const QString& acceptedTypes, const QDate& quarterEnd,
+                                  const ReturnOpeningCaptions& captions);
 
 // The EIN as the heading shows it: "12-3456789" for an EIN (IDT "1"),
 // "123-45-6789" for a social security number (IDT "0").

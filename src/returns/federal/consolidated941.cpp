@@ -75,24 +75,13 @@ void applyUnstoredSums(Form941& form, const Consolidation& c) {
 OpenedC941 openConsolidated941(data::Database& db, int employer, const QString& depositState,
                                const QDate& quarterEnd, bool storeNew) {
     OpenedC941 out;
-    const auto er = returns::readEmployer(db, employer);
-    if (!er) {
-        out.refusal.push_back(
-            {QStringLiteral(" Employer not found "), QStringLiteral("Process Federal Form 941"), MsgStyle::Warning});
+    const returns::ReturnOpening opening = openForm941Heading(db, employer, quarterEnd);
+    if (!opening.refusal.empty()) {
+        out.refusal = opening.refusal;
         return out;
     }
-    out.context.employer = returns::employerHeadingOf(*er);
-    if (auto refusal = returns::employerTypeRefusal(QStringLiteral("941"), out.context.employer.type, "R")) {
-        out.refusal.push_back({*refusal, QStringLiteral("Print Federal Form 941"), MsgStyle::Warning});
-        return out;
-    }
-    const auto period = returns::reportPeriodOf(quarterEnd);
-    if (!period) {
-        out.refusal.push_back({QStringLiteral(" Select quarter end date for the report"),
-                               QStringLiteral(" Print Federal Form 941"), MsgStyle::Warning});
-        return out;
-    }
-    out.context.period = *period;
+    out.context.employer = opening.employer;
+    out.context.period = opening.period;
     out.context.employeeType = out.context.employer.type;
     out.context.depositState =
         depositState.trimmed().isEmpty() ? out.context.employer.taxingState.left(2) : depositState.trimmed();
@@ -109,7 +98,7 @@ OpenedC941 openConsolidated941(data::Database& db, int employer, const QString& 
         setReturnBoxes(out.form);
         out.state = returns::CopyState::New;
     }
-    deriveForm941(out.form, editionOf(*period));
+    deriveForm941(out.form, editionOf(opening.period));
     if (out.state == returns::CopyState::New) {
         chooseDepositBox(out.form, out.form.line12 < Money::fromDollars(2500) ? 'a' : 'b');
         if (storeNew) insertForm941(db, CopyTable::C941, employer, quarterEnd, out.form);
@@ -149,11 +138,8 @@ returns::FormEntry consolidated941Entry() {
     e.name = QStringLiteral("c941");
     e.build = [](data::Database& db, const returns::FormRequest& r) {
         returns::FormResult out;
-        const auto end = parseDateText(r.period.trimmed());
-        if (!end) {
-            out.refusal = QStringLiteral("Give the quarter end date as mm/dd/yy (--quarter-end)");
-            return out;
-        }
+        const auto end = returns::requestQuarterEnd(r, out);
+        if (!end) return out;
         const OpenedC941 o = openConsolidated941(db, r.employer, QString(), *end, r.save);
         if (!o.refusal.empty()) {
             out.refusal = o.refusal.back().text;
@@ -164,12 +150,8 @@ returns::FormEntry consolidated941Entry() {
         return out;
     };
     e.batchEmployers = [](data::Database& db, const QString&) {
-        std::vector<int> keys;
-        for (const data::Row& row : db.select(QStringLiteral("SELECT min(RNO) AS RNO FROM ER WHERE TPYR = 'R' GROUP BY "
-                                                             "TID HAVING count(*) > 1 ORDER BY min(RNO)"),
-                                              {}, QStringLiteral("ER")))
-            keys.push_back(static_cast<int>(row.integer(QStringLiteral("RNO"))));
-        return keys;
+        return returns::employerKeys(db, QStringLiteral("SELECT min(RNO) AS RNO FROM ER WHERE TPYR = 'R' GROUP BY "
+                                                        "TID HAVING count(*) > 1 ORDER BY min(RNO)"));
     };
     return e;
 }

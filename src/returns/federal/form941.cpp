@@ -392,34 +392,30 @@ void loadPrepValuesIfNone(data::Database& db) {
     if (auto prep = returns::readPrepId(db)) returns::loadProgramPrepValues(programValues(), *prep);
 }
 
+returns::ReturnOpening openForm941Heading(data::Database& db, int employer, const QDate& quarterEnd) {
+    return returns::openQuarterlyReturn(db, employer, QStringLiteral("941"), QStringLiteral("R"), quarterEnd,
+                                        {QStringLiteral("Process Federal Form 941"),
+                                         QStringLiteral("Print Federal Form 941"),
+                                         QStringLiteral(" Print Federal Form 941")});
+}
+
 Opened941 openForm941(data::Database& db, int employer, const QString& employeeType, const QString& depositState,
                       const QDate& quarterEnd, bool storeNew) {
     Opened941 out;
-    const auto er = returns::readEmployer(db, employer);
-    if (!er) {
-        out.refusal.push_back(
-            {QStringLiteral(" Employer not found "), QStringLiteral("Process Federal Form 941"), MsgStyle::Warning});
+    const returns::ReturnOpening opening = openForm941Heading(db, employer, quarterEnd);
+    if (!opening.refusal.empty()) {
+        out.refusal = opening.refusal;
         return out;
     }
-    out.context.employer = returns::employerHeadingOf(*er);
-    if (auto refusal = returns::employerTypeRefusal(QStringLiteral("941"), out.context.employer.type, "R")) {
-        out.refusal.push_back({*refusal, QStringLiteral("Print Federal Form 941"), MsgStyle::Warning});
-        return out;
-    }
-    const auto period = returns::reportPeriodOf(quarterEnd);
-    if (!period) {
-        out.refusal.push_back({QStringLiteral(" Select quarter end date for the report"),
-                               QStringLiteral(" Print Federal Form 941"), MsgStyle::Warning});
-        return out;
-    }
-    out.context.period = *period;
+    out.context.employer = opening.employer;
+    out.context.period = opening.period;
     out.context.employeeType = employeeType.trimmed().isEmpty() ? out.context.employer.type : employeeType.trimmed();
     out.context.depositState =
         depositState.trimmed().isEmpty() ? out.context.employer.taxingState.left(2) : depositState.trimmed();
     if (auto saved = loadForm941(db, CopyTable::F941, employer, quarterEnd)) {
         out.form = *saved;
         out.state = returns::CopyState::Working;
-        deriveForm941(out.form, editionOf(*period));
+        deriveForm941(out.form, editionOf(opening.period));
         return out;
     }
     loadPrepValuesIfNone(db);

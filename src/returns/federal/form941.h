@@ -158,6 +158,9 @@ struct Opened941 {
     returns::CopyState state = returns::CopyState::New;
 };
 
+// The employer, its type (regular only) and the quarter, with Form 941's captions.
+returns::ReturnOpening openForm941Heading(data::Database& db, int employer, const QDate& quarterEnd);
+
 // Reads the employer (type check), then the saved copy or a new extraction.
 // With `storeNew`, a new copy is inserted with its figures (the window);
 // without, nothing is written (the command line without --save).

@@ -225,11 +225,8 @@ returns::FormEntry form941Entry() {
     e.period = returns::PeriodKind::QuarterEnd;
     e.build = [](data::Database& db, const returns::FormRequest& r) {
         returns::FormResult out;
-        const auto end = parseDateText(r.period.trimmed());
-        if (!end) {
-            out.refusal = QStringLiteral("Give the quarter end date as mm/dd/yy (--quarter-end)");
-            return out;
-        }
+        const auto end = returns::requestQuarterEnd(r, out);
+        if (!end) return out;
         const Opened941 o = openForm941(db, r.employer, QString(), QString(), *end, r.save);
         if (!o.refusal.empty()) {
             out.refusal = o.refusal.back().text;
@@ -240,11 +237,7 @@ returns::FormEntry form941Entry() {
         return out;
     };
     e.batchEmployers = [](data::Database& db, const QString&) {
-        std::vector<int> keys;
-        for (const data::Row& row :
-             db.select(QStringLiteral("SELECT RNO FROM ER WHERE TPYR = 'R' ORDER BY RNO"), {}, QStringLiteral("ER")))
-            keys.push_back(static_cast<int>(row.integer(QStringLiteral("RNO"))));
-        return keys;
+        return returns::employerKeys(db, QStringLiteral("SELECT RNO FROM ER WHERE TPYR = 'R' ORDER BY RNO"));
     };
     return e;
 }

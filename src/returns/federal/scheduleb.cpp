@@ -113,23 +113,15 @@ OpenedB openScheduleB(data::Database& db, int employer, const QString& employeeT
                       const std::function<void(int, int)>& progress) {
     OpenedB out;
     const QString caption = QStringLiteral("Print Federal Form 941 Schedule B");
-    const auto er = returns::readEmployer(db, employer);
-    if (!er) {
-        out.refusal.push_back({QStringLiteral(" Employer not found "), caption, MsgStyle::Warning});
+    const returns::ReturnOpening opening = returns::openQuarterlyReturn(
+        db, employer, QStringLiteral("941"), QStringLiteral("R"), end,
+        {caption, caption, QStringLiteral(" Print Federal Form 941 Schedule B")});
+    if (!opening.refusal.empty()) {
+        out.refusal = opening.refusal;
         return out;
     }
-    out.context.employer = returns::employerHeadingOf(*er);
-    if (auto refusal = returns::employerTypeRefusal(QStringLiteral("941"), out.context.employer.type, "R")) {
-        out.refusal.push_back({*refusal, caption, MsgStyle::Warning});
-        return out;
-    }
-    const auto period = returns::reportPeriodOf(end);
-    if (!period) {
-        out.refusal.push_back({QStringLiteral(" Select quarter end date for the report"),
-                               QStringLiteral(" Print Federal Form 941 Schedule B"), MsgStyle::Warning});
-        return out;
-    }
-    out.context.period = *period;
+    out.context.employer = opening.employer;
+    out.context.period = opening.period;
     out.context.employeeType = employeeType.trimmed().isEmpty() ? out.context.employer.type : employeeType.trimmed();
     if (!hasCopy(db, CopyTable::F941, employer, end)) {
         out.refusal.push_back({QStringLiteral(" Cancelled. The Federal Form 941(A) has not been established for this "
@@ -200,11 +192,8 @@ returns::FormEntry scheduleBEntry() {
     e.name = QStringLiteral("941b");
     e.build = [](data::Database& db, const returns::FormRequest& r) {
         returns::FormResult out;
-        const auto end = parseDateText(r.period.trimmed());
-        if (!end) {
-            out.refusal = QStringLiteral("Give the quarter end date as mm/dd/yy (--quarter-end)");
-            return out;
-        }
+        const auto end = returns::requestQuarterEnd(r, out);
+        if (!end) return out;
         const OpenedB o = openScheduleB(db, r.employer, QString(), *end, r.save);
         if (!o.refusal.empty()) {
             out.refusal = o.refusal.back().text;
@@ -215,16 +204,11 @@ returns::FormEntry scheduleBEntry() {
         return out;
     };
     e.batchEmployers = [](data::Database& db, const QString& period) {
-        std::vector<int> keys;
         const auto end = parseDateText(period.trimmed());
-        if (!end) return keys;
-        for (const data::Row& row :
-             db.select(QStringLiteral("SELECT DISTINCT ER.RNO FROM ER JOIN F941 ON F941.F941_ERNO = ER.RNO WHERE "
+        if (!end) return std::vector<int>{};
+        return returns::employerKeys(db, QStringLiteral("SELECT DISTINCT ER.RNO FROM ER JOIN F941 ON F941.F941_ERNO = ER.RNO WHERE "
                                       "ER.TPYR = 'R' AND F941.F941_RUNDATE = '%1' ORDER BY ER.RNO")
-                           .arg(formatIsoDate(*end)),
-                       {}, QStringLiteral("ER")))
-            keys.push_back(static_cast<int>(row.integer(QStringLiteral("RNO"))));
-        return keys;
+                           .arg(formatIsoDate(*end)));
     };
     return e;
 }
