@@ -101,7 +101,9 @@ TEST_F(FederalWindows, SelectionAsksForTheConsolidatedFormOnlyForASharedEin) {
                           "Federal Forms Select", kInfo);
         drive::click(&w, "cmdGO");
         EXPECT_EQ(opened.units(), QStringList{answer == MsgResult::Yes ? "PRINTC941" : "PRINT941"});
-        if (answer == MsgResult::No) EXPECT_EQ(period, "03/31/22");
+        if (answer == MsgResult::No) {
+            EXPECT_EQ(period, "03/31/22");
+        }
     }
 }
 
