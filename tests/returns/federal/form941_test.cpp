@@ -253,6 +253,9 @@ TEST_F(Form941Test, PagesPlaceTheGivenPositionsOnBothEditions) {
     deriveForm941(f, Edition941::Y2021);
     f.line5a1 = m("100.00");  // placed as held, whatever line 4 says
     f.line5d1 = m("10.00");
+    f.designeeName = "PAT";
+    f.signerName = "DANA";
+    f.preparerFirm = "LEE & CO";
     Form941Context ctx;
     ctx.employer.tid = "741234567";
     ctx.employer.name = "ACME";
@@ -298,6 +301,14 @@ TEST_F(Form941Test, PagesPlaceTheGivenPositionsOnBothEditions) {
             EXPECT_EQ(layout.find(field.label).empty(), reserved) << field.label.toStdString() << " " << end;
         }
         for (const printing::PlacedText& t : p.texts) EXPECT_NE(t.text, "      5  00") << "13b printed";
+        // Part 4, Part 5 and the preparer print only with their boxes ticked.
+        EXPECT_TRUE(d.pages[2].texts.empty());
+        Form941 ticked = f;
+        ticked.designee = ticked.signature = ticked.preparer = true;
+        const printing::Document withParts = composeForm941(ticked, ctx);
+        EXPECT_EQ(withParts.pages[2].find("PAT").size(), 1u);
+        EXPECT_EQ(withParts.pages[2].find("DANA").size(), 1u);
+        EXPECT_EQ(withParts.pages[2].find("LEE & CO").size(), 1u);
     }
 }
 

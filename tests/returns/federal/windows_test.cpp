@@ -343,3 +343,32 @@ TEST_F(FederalWindows, TheCommandLineJsonIsWhatTheWindowShows) {
     EXPECT_EQ(cli.json.raw("1"), "1");
     EXPECT_EQ(drive::text(&w, "ioNumEmployees"), "1");
 }
+
+TEST_F(FederalWindows, DesigneeFrameSavesThePrepIdRowAndRefillsTheForm) {
+    auto v = values(1);
+    drive::ScriptedMessages boxes;
+    Print941Window w(&v);
+    w.load();
+    showTab(&w, "tabs941", 6);
+    drive::click(&w, "cmdTPSet");
+    EXPECT_TRUE(drive::isVisible(&w, "fraTPDesignee"));
+    EXPECT_EQ(drive::text(&w, "ioTPDname"), "PAT LEE");
+    drive::setText(&w, "ioTPDname", "ROBIN ROE");
+    drive::setText(&w, "ioTPDPin", "24680");
+    drive::click(&w, "cmdTPDSave");
+    EXPECT_FALSE(drive::isVisible(&w, "fraTPDesignee"));
+    EXPECT_EQ(drive::text(&w, "ioTPName"), "ROBIN ROE");
+    EXPECT_EQ(drive::text(&w, "ioTPPIN"), "24680");
+    EXPECT_EQ(programValues().designeeName.trimmed(), "ROBIN ROE");
+    // No PrepID row yet: the frame started one and wrote the values into it.
+    EXPECT_EQ(count("PrepID"), 1);
+    EXPECT_EQ(db->scalar("SELECT TPDesigneeName FROM PrepID").toString().trimmed(), "ROBIN ROE");
+
+    showTab(&w, "tabs941", 7);
+    drive::click(&w, "cmdPPSet");
+    drive::setText(&w, "ioPPrepFirmName", "ROE TAX LLC");
+    drive::click(&w, "cmdPPrepSave");
+    EXPECT_EQ(drive::text(&w, "ioFirm"), "ROE TAX LLC");
+    EXPECT_EQ(db->scalar("SELECT PPrepFirmName FROM PrepID").toString().trimmed(), "ROE TAX LLC");
+    EXPECT_EQ(count("PrepID"), 1);
+}
