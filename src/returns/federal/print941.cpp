@@ -118,10 +118,10 @@ QString captionOf(const QString& label, Edition941 edition) {
     if (edition == Edition941::Y2022) {
         if (isReserved(edition, label)) return label + QStringLiteral("  Reserved for future use");
         static const std::map<QString, QString> c22 = {
-            {"11d", "11d  Nonrefundable credit for sick and family leave wages, leave taken after March 31, 2021, and "
-                    "before October 1, 2021"},
-            {"13e", "13e  Refundable credit for sick and family leave wages, leave taken after March 31, 2021, and "
-                    "before October 1, 2021"},
+            {"11d", "11d  Nonrefundable credit for sick and family leave wages, leave taken after 3/31/21 and "
+                    "before 10/1/21"},
+            {"13e", "13e  Refundable credit for sick and family leave wages, leave taken after 3/31/21 and before "
+                    "10/1/21"},
             {"11g", "11g.  Total nonrefundable credits. Add lines 11a, 11b, 11d and 11e . . . . . . . . . . . . . . "
                     ". . . . . . . . . . . . . .| 11g |"},
             {"23", "23  Qualified sick leave wages for leave taken after March 31, 2021, and before October 1, 2021"},
@@ -216,12 +216,16 @@ QWidget* Print941Window::buildTab(QTabWidget* tabs, const QString& name, const Q
         const QString base = first.endsWith(QLatin1String("_1")) ? first.left(first.size() - 2) : first;
         const Form941Field* f = form941Field(first);
         const bool check = f && isCheck(*f);
-        if (!check)
-            t.push_back(ControlSpec{QStringLiteral("lbl") + QString(base).remove(u'_'), ControlKind::Label,
-                                    base == QLatin1String("1") ? captionOf(base, edition_) + u' ' +
-                                                                     twelfthLabel(context_.period.quarter)
-                                                               : captionOf(base, edition_),
-                                    {120, 150 + row * 330, parts.size() > 1 ? 6000 : 7600, 285}});
+        if (!check) {
+            ControlSpec l{QStringLiteral("lbl") + QString(base).remove(u'_'), ControlKind::Label,
+                          base == QLatin1String("1")
+                              ? captionOf(base, edition_) + u' ' + twelfthLabel(context_.period.quarter)
+                              : captionOf(base, edition_),
+                          {120, 150 + row * 330, parts.size() > 1 ? 6000 : 7600, 285}};
+            // The few captions the form words at length get a smaller type to stay on their row.
+            if (l.caption.size() > 100) l.font.points = 6.75;
+            t.push_back(l);
+        }
         if (check) add(first, 120, parts.size() > 1 ? 5000 : 9600);
         else if (parts.size() > 1) add(first, 6200, 1900);
         else add(first, 7900, 2200);
