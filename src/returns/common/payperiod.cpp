@@ -5,6 +5,7 @@
 
 #include "data/bulk.h"
 
+#include <algorithm>
 #include <string>
 
 #include <stdexcept>
@@ -103,8 +104,10 @@ std::vector<PeriodRecord> readPeriodRecords(data::Database& db, const PeriodQuer
         where = QStringLiteral("((%1) OR PR.PDATE = ?)").arg(where);
         params << formatIsoDate(q.alsoOn);
     }
-    const QString sql = QStringLiteral("SELECT %1 FROM PR JOIN EE ON EE.EENO = PR.EENO WHERE EE.ERNO = %2 AND %3 "
-                                       "ORDER BY PR.EENO, PR.PDATE")
+    // No ORDER BY: the engine then walks the employees and each one's records
+    // through the pay records' key, instead of the whole table in key order;
+    // the order is made sure of below.
+    const QString sql = QStringLiteral("SELECT %1 FROM PR JOIN EE ON EE.EENO = PR.EENO WHERE EE.ERNO = %2 AND %3")
                             .arg(columns)
                             .arg(q.employerKey)
                             .arg(where);
@@ -134,6 +137,10 @@ std::vector<PeriodRecord> readPeriodRecords(data::Database& db, const PeriodQuer
         }
         out.push_back(std::move(r));
     }
+    auto before = [](const PeriodRecord& a, const PeriodRecord& b) {
+        return a.employee != b.employee ? a.employee < b.employee : a.payDate < b.payDate;
+    };
+    if (!std::is_sorted(out.begin(), out.end(), before)) std::stable_sort(out.begin(), out.end(), before);
     return out;
 }
 
