@@ -135,3 +135,42 @@ TEST(CliRun, TheSampleCompanyLoads) {
     EXPECT_NE(other.exitCode(), 0);
     EXPECT_EQ(run({"--db", used, "export", "EE"}).out.count('\n'), 1);  // the header only
 }
+
+TEST(CliRun, FederalFormsOfTheSampleCompany) {
+    QTemporaryDir dir;
+    const QString db = dir.filePath("sample.mdb");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("OVAFT_CLI", QStringLiteral(OVAFT_CLI_PATH));
+    p.setProcessEnvironment(env);
+    p.start("sh", {QStringLiteral(OVAFT_EXAMPLES_DIR) + "/load.sh", db});
+    ASSERT_TRUE(p.waitForFinished(300000));
+    ASSERT_EQ(p.exitCode(), 0);
+
+    const QStringList quarter{"--quarter-end", "06/30/21"};
+    const Outcome json = run(QStringList{"--db", db, "form", "941", "--employer", "1", "--json"} + quarter);
+    EXPECT_EQ(json.status, 0) << json.err.toStdString();
+    EXPECT_TRUE(json.out.contains("\"16_state\": \"TX\"")) << json.out.toStdString();
+    EXPECT_TRUE(json.out.contains("\"5a_1\": \"")) << json.out.toStdString();
+    // Schedule B needs a saved Form 941 first.
+    const Outcome refused = run(QStringList{"--db", db, "form", "941b", "--employer", "1", "--json"} + quarter);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains("941(A) has not been established")) << refused.err.toStdString();
+    EXPECT_EQ(run(QStringList{"--db", db, "form", "941", "--employer", "1", "--save"} + quarter).status, 0);
+
+    const QString pdf = dir.filePath("941b.pdf");
+    const Outcome b = run(QStringList{"--db", db, "form", "941b", "--employer", "1", "--pdf", pdf} + quarter);
+    EXPECT_EQ(b.status, 0) << b.err.toStdString();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+
+    const QString out = dir.filePath("out");
+    QDir().mkpath(out);
+    const Outcome all = run(QStringList{"--db", db, "print-all", "941", "--out", out} + quarter);
+    EXPECT_EQ(all.status, 0) << all.err.toStdString();
+    EXPECT_EQ(QDir(out).entryList({"941-*.pdf"}, QDir::Files).size(), 3);
+    const Outcome onlySaved = run(QStringList{"--db", db, "print-all", "941b", "--out", out} + quarter);
+    EXPECT_EQ(onlySaved.status, 0);
+    EXPECT_EQ(QDir(out).entryList({"941b-*.pdf"}, QDir::Files), QStringList{"941b-0001-063021.pdf"});
+}
