@@ -39,6 +39,21 @@ void write(const QString& path, const QByteArray& text) {
     f.write(text);
 }
 
+// examples/load.sh into a new database at `db`.
+Outcome loadSample(const QString& db) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("OVAFT_CLI", QStringLiteral(OVAFT_CLI_PATH));
+    p.setProcessEnvironment(env);
+    p.start("sh", {QStringLiteral(OVAFT_EXAMPLES_DIR) + "/load.sh", db});
+    Outcome r;
+    if (!p.waitForFinished(300000)) return r;
+    r.status = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
 }  // namespace
 
 TEST(CliRun, InitImportExportThroughTheProgram) {
@@ -86,14 +101,9 @@ TEST(CliRun, InitImportExportThroughTheProgram) {
 TEST(CliRun, TheSampleCompanyLoads) {
     QTemporaryDir dir;
     const QString db = dir.filePath("sample.mdb");
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("OVAFT_CLI", QStringLiteral(OVAFT_CLI_PATH));
-    p.setProcessEnvironment(env);
-    p.start("sh", {QStringLiteral(OVAFT_EXAMPLES_DIR) + "/load.sh", db});
-    ASSERT_TRUE(p.waitForFinished(300000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const Outcome loaded = loadSample(db);
+    EXPECT_EQ(loaded.status, 0) << loaded.err.toStdString();
+    const QString& out = loaded.out;
     EXPECT_TRUE(out.contains("employers: 3 of 3 rows stored")) << out.toStdString();
     EXPECT_TRUE(out.contains("employees: 12 of 12 rows stored")) << out.toStdString();
 
@@ -139,13 +149,7 @@ TEST(CliRun, TheSampleCompanyLoads) {
 TEST(CliRun, FederalFormsOfTheSampleCompany) {
     QTemporaryDir dir;
     const QString db = dir.filePath("sample.mdb");
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("OVAFT_CLI", QStringLiteral(OVAFT_CLI_PATH));
-    p.setProcessEnvironment(env);
-    p.start("sh", {QStringLiteral(OVAFT_EXAMPLES_DIR) + "/load.sh", db});
-    ASSERT_TRUE(p.waitForFinished(300000));
-    ASSERT_EQ(p.exitCode(), 0);
+    ASSERT_EQ(loadSample(db).status, 0);
 
     const QStringList quarter{"--quarter-end", "06/30/21"};
     const Outcome json = run(QStringList{"--db", db, "form", "941", "--employer", "1", "--json"} + quarter);
