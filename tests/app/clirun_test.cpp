@@ -124,12 +124,9 @@ TEST(CliRun, TheSampleCompanyLoads) {
     const int qyr = pr[0].fields.indexOf("QYR");
     EXPECT_TRUE(std::any_of(pr.begin() + 1, pr.end(), [&](const auto& r) { return r.fields.at(qyr) == "2022"; }));
     // Loading it a second time is refused.
-    QProcess twice;
-    twice.setProcessEnvironment(env);
-    twice.start("sh", {QStringLiteral(OVAFT_EXAMPLES_DIR) + "/load.sh", db});
-    ASSERT_TRUE(twice.waitForFinished(300000));
-    EXPECT_NE(twice.exitCode(), 0);
-    EXPECT_TRUE(QString::fromUtf8(twice.readAllStandardError()).contains("empty database"));
+    const Outcome twice = loadSample(db);
+    EXPECT_NE(twice.status, 0);
+    EXPECT_TRUE(twice.err.contains("empty database"));
     EXPECT_EQ(rowsOf("ER").size(), 4u);
 
     // Nor does it load into a database that has given out an employer number,
@@ -138,11 +135,7 @@ TEST(CliRun, TheSampleCompanyLoads) {
     EXPECT_EQ(run({"--db", used, "init"}).status, 0);
     write(dir.filePath("one.csv"), "N1,TID,STR,ST_STATE,STFILE_1\nMine,999999999,1 A St,TX,TX\n");
     EXPECT_EQ(run({"--db", used, "import", "employers", dir.filePath("one.csv")}).status, 0);
-    QProcess other;
-    other.setProcessEnvironment(env);
-    other.start("sh", {QStringLiteral(OVAFT_EXAMPLES_DIR) + "/load.sh", used});
-    ASSERT_TRUE(other.waitForFinished(300000));
-    EXPECT_NE(other.exitCode(), 0);
+    EXPECT_NE(loadSample(used).status, 0);
     EXPECT_EQ(run({"--db", used, "export", "EE"}).out.count('\n'), 1);  // the header only
 }
 
