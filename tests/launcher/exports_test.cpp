@@ -56,13 +56,30 @@ TEST(Exports, LauncherExportsTheSplitterOnly) {
               "gxSplitPath(char const*, char*, char*, char*, char*)\n");
 }
 
+// The search path of a file: its RUNPATH entries (an RPATH would also apply to
+// what the library loads, and come before LD_LIBRARY_PATH).
+std::vector<std::string> runpathOf(const std::string& file) {
+    const std::string dynamic = test::commandOutput("readelf -d '" + file + "'");
+    EXPECT_EQ(dynamic.find("(RPATH)"), std::string::npos) << dynamic;
+    const std::string tag = "Library runpath: [";
+    const std::size_t start = dynamic.find(tag);
+    if (start == std::string::npos) return {};
+    const std::string value = dynamic.substr(start + tag.size(), dynamic.find(']', start) - start - tag.size());
+    std::vector<std::string> entries;
+    std::size_t from = 0;
+    for (std::size_t colon; (colon = value.find(':', from)) != std::string::npos; from = colon + 1)
+        entries.push_back(value.substr(from, colon - from));
+    entries.push_back(value.substr(from));
+    return entries;
+}
+
 TEST(Exports, BothAreFoundBesideEachOtherThroughRunpath) {
-    for (const char* file : {OVAFT_LAUNCHER_PATH, OVAFT_RUNTIME_PATH}) {
-        SCOPED_TRACE(file);
-        const std::string dynamic = test::commandOutput(std::string("readelf -d '") + file + "'");
-        EXPECT_NE(dynamic.find("Library runpath: [$ORIGIN]"), std::string::npos) << dynamic;
-        EXPECT_EQ(dynamic.find("(RPATH)"), std::string::npos) << dynamic;
-    }
+    // An empty entry would search the working folder.
+    const std::vector<std::string> launcher = runpathOf(OVAFT_LAUNCHER_PATH);
+    ASSERT_FALSE(launcher.empty());
+    EXPECT_EQ(launcher.front(), "$ORIGIN");
+    for (const std::string& entry : launcher) EXPECT_TRUE(entry.starts_with("$ORIGIN")) << entry;
+    EXPECT_EQ(runpathOf(OVAFT_RUNTIME_PATH), std::vector<std::string>{"$ORIGIN"});
 }
 
 TEST(Exports, RuntimeLibraryLoadsWithAllItsDependenciesAndAnswersItsVersion) {

@@ -86,6 +86,13 @@ in_root ovaft-cli --db /tmp/check.mdb init || fail "ovaft-cli init fails"
 in_root ovaft-cli --db /tmp/check.mdb export NextID | grep -q "21.0.0" || fail "the new database has no version row"
 zcat "$root/usr/share/man/man1/ovaft.1.gz" | grep -q "ROVUZEDI1.mdb" || fail "the manual page of ovaft names no database"
 
+runpath=$(readelf -d "$root/usr/bin/ovaft" | sed -n 's/.*Library runpath: \[\(.*\)\]/\1/p')
+case ":$runpath:" in
+  *::*) fail "the launcher's search path has an empty entry, the working folder: $runpath" ;;
+  *:\$ORIGIN/../lib/*/ovaft:*) ;;
+  *) fail "the launcher's search path does not name the private folder: $runpath" ;;
+esac
+
 step "desktop entry and lintian"
 desktop-file-validate "$root/usr/share/applications/ovaft.desktop" || fail "the desktop entry is not valid"
 lintian_rc=0
