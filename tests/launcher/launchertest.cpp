@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -31,12 +32,13 @@ std::vector<char*> pointers(std::vector<std::string>& words) {
 
 }  // namespace
 
-Outcome runProgram(const std::string& program, const std::vector<std::string>& args,
-                   const std::vector<std::string>& env) {
+Running::Running(const std::string& program, const std::vector<std::string>& args,
+                 const std::vector<std::string>& env) {
     char folder[] = "/tmp/ovaft-run-XXXXXX";
-    if (!mkdtemp(folder)) return {};
-    const std::filesystem::path outFile = std::filesystem::path(folder) / "out";
-    const std::filesystem::path errFile = std::filesystem::path(folder) / "err";
+    if (!mkdtemp(folder)) return;
+    folder_ = folder;
+    const std::string outFile = folder_ + "/out";
+    const std::string errFile = folder_ + "/err";
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -49,19 +51,43 @@ Outcome runProgram(const std::string& program, const std::vector<std::string>& a
     std::vector<std::string> envp = env;
     std::vector<char*> argPointers = pointers(argv);
     std::vector<char*> envPointers = pointers(envp);
-
-    Outcome outcome;
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argPointers.data(), envPointers.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-    }
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argPointers.data(), envPointers.data()) == 0) pid_ = pid;
     posix_spawn_file_actions_destroy(&actions);
-    outcome.out = slurp(outFile);
-    outcome.err = slurp(errFile);
-    std::filesystem::remove_all(folder);
+}
+
+Running::~Running() {
+    stop();
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+}
+
+bool Running::hasEnded() {
+    if (pid_ <= 0 || ended_) return true;
+    ended_ = waitpid(pid_, &status_, WNOHANG) == pid_;
+    return ended_;
+}
+
+Outcome Running::finish() {
+    Outcome outcome;
+    if (pid_ <= 0) return outcome;
+    if (!ended_) ended_ = waitpid(pid_, &status_, 0) == pid_;
+    outcome.exitCode = WIFEXITED(status_) ? WEXITSTATUS(status_) : 1000 + WTERMSIG(status_);
+    outcome.out = slurp(folder_ + "/out");
+    outcome.err = slurp(folder_ + "/err");
     return outcome;
+}
+
+void Running::stop() {
+    if (pid_ > 0 && !hasEnded()) {
+        kill(pid_, SIGTERM);
+        finish();
+    }
+}
+
+Outcome runProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::vector<std::string>& env) {
+    Running running(program, args, env);
+    return running.finish();
 }
 
 std::string commandOutput(const std::string& command) {

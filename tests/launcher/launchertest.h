@@ -16,6 +16,26 @@ struct Outcome {
 Outcome runProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::vector<std::string>& env);
 
+// The same, started and left running until finish() is called.
+class Running {
+public:
+    Running(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env);
+    ~Running();
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    bool hasEnded();
+    Outcome finish();
+    void stop();
+
+private:
+    std::string folder_;
+    int pid_ = -1;
+    int status_ = 0;
+    bool ended_ = false;
+};
+
 // The standard output of a shell command.
 std::string commandOutput(const std::string& command);
 
