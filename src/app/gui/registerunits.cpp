@@ -3,6 +3,7 @@
 #include "app/gui/registerunits.h"
 
 #include "backup/workingfiles.h"
+#include "returns/federal/registerfederal.h"
 #include "windows/employees/employee.h"
 #include "windows/employees/employeeadd.h"
 #include "windows/employers/employer.h"
@@ -17,6 +18,7 @@ void registerUnits() {
     ovaft::employees::registerEmployeeWindow();
     ovaft::employees::registerEmployeeAddWindow();
     ovaft::paydetail::registerPayDetailWindow();
+    ovaft::federal::registerFederalWindows();
     ovaft::shell::registerShellWindows();
 }
 
