@@ -1,0 +1,308 @@
+#include "returns/state/texas.h"
+
+#include "core/dates.h"
+#include "printing/formformats.h"
+#include "printing/pagecomposer.h"
+#include "returns/period/heading.h"
+#include "returns/period/quarters.h"
+#include "returns/period/rowpager.h"
+
+
+namespace ovaft::state {
+
+using period::digitsOf;
+using period::inches;
+using period::InchUnits;
+using printing::Align;
+using printing::PageComposer;
+
+const StateDescription& texasDescription() {
+    static const StateDescription d = [] {
+        StateDescription t;
+        t.state = QStringLiteral("TX");
+        t.caption = QStringLiteral("Texas Form C - 3");
+        return t;
+    }();
+    return d;
+}
+
+TexasC3 texasStart(const StateEmployer& employer) {
+    TexasC3 c3;
+    c3.account = digitsOf(employer.stuicId);
+    c3.phone = digitsOf(employer.cphone);
+    c3.signerTitle = employer.stitle.trimmed().isEmpty() ? QStringLiteral(" ") : employer.stitle;
+    c3.preparerName = employer.cname;
+    c3.preparerPhone = digitsOf(employer.cphone);
+    c3.rate = employer.suiRate.roundedHalfUp(5);
+    c3.wageBase = employer.suiBase;
+    return c3;
+}
+
+Money texasTaxDue(Money line14, Rate rate) { return (line14 * rate).truncated(3).roundedHalfUp(2); }
+
+namespace {
+void totalDue(TexasC3& c) { c.line19 = c.line15 + c.line16 + c.line17 + c.line18; }
+}  // namespace
+
+void applyTexasComputation(TexasC3& c3, const StateComputation& computation, const StateEmployer& employer) {
+    c3.wageBase = employer.suiBase;
+    c3.rate = employer.suiRate.roundedHalfUp(5);
+    c3.signerTitle = employer.stitle.trimmed().isEmpty() ? QStringLiteral(" ") : employer.stitle;
+    c3.phone = digitsOf(employer.cphone);
+    c3.preparerName = employer.cname;
+    c3.preparerPhone = digitsOf(employer.cphone);
+    c3.months = computation.monthCounts;
+    c3.line13a = computation.gross;
+    c3.line13b = computation.excess;
+    c3.line14 = computation.taxable;
+    c3.line15 = texasTaxDue(c3.line14, c3.rate);
+    c3.line16 = Money();
+    c3.line17 = Money();
+    totalDue(c3);
+}
+
+void leaveTexasLine(TexasC3& c, TexasLine line) {
+    switch (line) {
+    case TexasLine::L13a:
+    case TexasLine::L15: return;
+    case TexasLine::L13b: c.line14 = c.line13a - c.line13b; [[fallthrough]];
+    case TexasLine::L14: c.line15 = texasTaxDue(c.line14, c.rate); [[fallthrough]];
+    case TexasLine::L16:
+    case TexasLine::L17:
+    case TexasLine::L18: totalDue(c); return;
+    }
+}
+
+// ------------------------------------------------------------------ edited texts
+
+QString texasAccountText(const QString& digits) {
+    const QString d = digitsOf(digits);
+    if (d.isEmpty()) return QStringLiteral(" ");
+    return u' ' + d.left(2) + u'-' + d.mid(2, 6) + u'-' + d.mid(8, 1);
+}
+
+QString texasPhoneText(const QString& digits) {
+    const QString d = digitsOf(digits);
+    if (d.isEmpty()) return QStringLiteral(" ");
+    return QStringLiteral(" (") + d.left(3) + QStringLiteral(")-") + d.mid(3, 3) + u'-' + d.mid(6, 4);
+}
+
+QString texasSignatureDate(const QString& shown) {
+    const auto d = parseDateText(shown);
+    if (!d) return QStringLiteral(" ");
+    const QString month = d->month() < 10 ? u' ' + QString::number(d->month()) : QString::number(d->month());
+    return u' ' + month + d->toString(QStringLiteral("-dd-yy"));
+}
+
+QString texasRateDigits(Rate rate, int digits) {
+    const long long fiveDecimals = rate.roundedHalfUp(5).units() / 100;
+    return QString::number(fiveDecimals).rightJustified(5, u'0').left(digits);
+}
+
+// ------------------------------------------------------------------ pages
+
+namespace {
+
+constexpr double kC3Amounts = 5.7;
+
+QString taxIdText(const StateEmployer& e) { return u' ' + period::taxIdShown(e.idt, e.tid).text; }
+
+QString countyOf(int index) {
+    const QStringList& list = texasCounties();
+    return index >= 0 && index < list.size() ? countyCode(list[index]) : QString();
+}
+
+QString orBlank(const QString& s) { return s.trimmed().isEmpty() ? QStringLiteral(" ") : s.trimmed(); }
+
+QString cityLine(const StateEmployer& e) {
+    QString line = orBlank(e.city) + QStringLiteral("  ") + orBlank(e.state) + QStringLiteral("   ") + orBlank(e.zip);
+    if (!e.zip4.trimmed().isEmpty()) line += u' ' + e.zip4.trimmed();
+    return line;
+}
+
+void beginTexasPage(PageComposer& c) { c.beginPage(printing::kDefaultFont, 12); }
+
+// A grid row as the C-3 and C-4 print it.
+void placeRow(PageComposer& c, const EmployeeRow& row, double y) {
+    c.placeText(0.6, y, u' ' + period::ssnText(row.ssn), Align::Left);
+    c.placeText(2.1, y, row.firstName.trimmed().left(1), Align::Left);
+    c.placeText(2.4, y, row.middleInitial, Align::Left);
+    c.placeText(2.7, y, row.lastName.trimmed(), Align::Left);
+    c.placeText(5.7, y, printing::stateAmount(row.quarterWages), Align::Right);
+}
+
+struct AmountLine {
+    double y;
+    Money TexasC3::*line;
+};
+// Line 13b is shown, never printed.
+const AmountLine kC3AmountLines[] = {
+    {4.95, &TexasC3::line13a}, {5.285, &TexasC3::line14}, {5.62, &TexasC3::line15}, {7.0, &TexasC3::line16},
+    {7.335, &TexasC3::line17}, {7.67, &TexasC3::line18},  {8.005, &TexasC3::line19},
+};
+
+QString quarterEndText(const ProgramValues& v, int q) {
+    static const char* const ends[] = {" 3-31-", " 6-30-", " 9-30-", "12-31-", " 3-31-"};
+    return QString::fromLatin1(ends[q - 1]) + (q < 5 ? v.taxYearShort.text() : v.nextYearShort.text());
+}
+
+QString dueText(const ProgramValues& v, int q) {
+    static const char* const dues[] = {" 4-30-", " 7-31-", "10-31-", " 1-31-", " 4-30-"};
+    return QString::fromLatin1(dues[q - 1]) + (q < 4 ? v.taxYearShort.text() : v.nextYearShort.text());
+}
+
+}  // namespace
+
+printing::Document composeTexasC3(const TexasPrint& p, bool withRows) {
+    const TexasC3& c3 = *p.c3;
+    const StateEmployer& e = *p.employer;
+    const ProgramValues& v = *p.values;
+    PageComposer c;
+    c.beginJob(QStringLiteral("Print Texas Form C-3"));
+    beginTexasPage(c);
+    c.placeText(0.4, 1.2, texasAccountText(c3.account), Align::Left);
+    c.placeText(1.9, 1.2, countyOf(c3.county), Align::Left);
+    c.placeText(3.3, 1.2, texasRateDigits(c3.rate, 5), Align::Left);
+    c.placeText(4.8, 1.2, taxIdText(e), Align::Left);
+    c.placeText(6.1, 1.2, period::quarterMark(v, p.quarter), Align::Left);
+
+    InchUnits y = 20900;
+    constexpr InchUnits kAddressStep = 1680;
+    if (e.addr1.trimmed().isEmpty()) y += kAddressStep;
+    auto addressLine = [&](const QString& text) {
+        c.placeText(1.2, inches(y), text, Align::Left);
+        y += kAddressStep;
+    };
+    addressLine(e.n1.trimmed());
+    if (!e.n2.trimmed().isEmpty()) addressLine(e.n2.trimmed());
+    if (!e.addr1.trimmed().isEmpty()) addressLine(e.addr1.trimmed());
+    addressLine(e.str.trimmed());
+    addressLine(cityLine(e));
+
+    c.placeText(6.0, 2.6, texasPhoneText(c3.phone), Align::Left);
+    c.placeText(0.55, 3.95, QStringLiteral("XXX"), Align::Left);
+    c.placeText(2.8, 3.95, quarterEndText(v, p.quarter), Align::Left);
+    c.placeText(7.1, 3.95, dueText(v, p.quarter), Align::Left);
+    const double monthX[] = {1.3, 2.5, 3.7};
+    for (int m = 0; m < 3; ++m) c.placeText(monthX[m], 4.35, QString::number(c3.months[m]), Align::Left);
+    c.placeText(5.5, 4.35, countyOf(c3.mostCounty), Align::Left);
+    c.placeText(7.9, 4.35, c3.outsideCounty.trimmed(), Align::Left);
+    if (c3.line14a) c.placeText(6.2, 4.8, QStringLiteral("X"), Align::Right);
+    for (const AmountLine& l : kC3AmountLines)
+        c.placeText(kC3Amounts, l.y, printing::stateAmount(c3.*(l.line)), Align::Right);
+
+    c.placeText(6.2, 8.57, orBlank(c3.signerTitle), Align::Left);
+    c.placeText(7.4, 8.57, texasSignatureDate(c3.signatureDate), Align::Left);
+    c.placeText(6.2, 8.905, c3.preparerName.trimmed(), Align::Left);
+    const QString prepDigits = digitsOf(c3.preparerPhone);
+    c.placeText(6.2, 9.24, prepDigits.mid(3, 3) == QLatin1String("000") ? QStringLiteral(" ") : texasPhoneText(prepDigits),
+                Align::Left);
+
+    if (withRows && p.rows) {
+        InchUnits rowY = 88000;
+        Money total;
+        for (const EmployeeRow& row : *p.rows) {
+            placeRow(c, row, inches(rowY));
+            total += row.quarterWages;
+            rowY += 3350;
+        }
+        c.placeText(kC3Amounts, 10.5, printing::stateAmount(total), Align::Right);
+    }
+    return c.endJob();
+}
+
+printing::Document composeTexasC3V(const TexasPrint& p) {
+    PageComposer c;
+    c.beginJob(QStringLiteral("Print Texas Form C-3"));
+    beginTexasPage(c);
+    c.placeText(1.0, 1.9, texasAccountText(p.c3->account), Align::Left);
+    c.placeText(2.9, 1.9, period::quarterMark(*p.values, p.quarter), Align::Left);
+    c.placeText(1.1, 3.1, p.employer->n1.trimmed(), Align::Left);
+    c.placeText(3.75, 4.0, printing::stateAmount(p.c3->remittance), Align::Right);
+    return c.endJob();
+}
+
+printing::Document composeTexasC4(const TexasPrint& p) {
+    constexpr int kRowsPerPage = 23;
+    const std::vector<EmployeeRow> none;
+    const std::vector<EmployeeRow>& rows = p.rows ? *p.rows : none;
+    const int pages = period::RowPager::pageCount(static_cast<int>(rows.size()), kRowsPerPage);
+    PageComposer c;
+    c.beginJob(QStringLiteral("Print TX C-4 Continuation"));
+    Money pageTotal;
+    auto heading = [&](int page) {
+        beginTexasPage(c);
+        c.placeText(0.4, 1.15, texasAccountText(p.c3->account), Align::Left);
+        c.placeText(1.9, 1.15, countyOf(p.c3->county), Align::Left);
+        c.placeText(3.3, 1.15, texasRateDigits(p.c3->rate, 4), Align::Left);
+        c.placeText(4.8, 1.15, taxIdText(*p.employer), Align::Left);
+        c.placeText(6.1, 1.15, period::quarterMark(*p.values, p.quarter), Align::Left);
+        const double y = inches(11500 + 4 * 1660);
+        c.placeText(1.0, y, p.employer->n1.trimmed(), Align::Left);
+        c.placeText(5.1, y, QString::number(page), Align::Left);
+        c.placeText(5.7, y, QString::number(pages), Align::Left);
+        c.placeText(6.2, y, p.c3->unitNumber.trimmed(), Align::Left);
+        c.placeText(0.6, 2.15, QStringLiteral("XXX"), Align::Left);
+    };
+    auto footer = [&](int) {
+        c.placeText(5.7, 10.45, printing::stateAmount(pageTotal), Align::Right);
+        pageTotal = Money();
+    };
+    // Rows 0.334 apart; before a further row, a page whose Y has reached 10.3 ends.
+    period::RowPager pager({28000, 3340, 103000, 0, 0}, heading, footer);
+    for (const EmployeeRow& row : rows) {
+        placeRow(c, row, inches(pager.nextRow()));
+        pageTotal += row.quarterWages;
+    }
+    pager.finish();
+    return c.endJob();
+}
+
+// ------------------------------------------------------------------ json
+
+namespace {
+QString amount(Money m) { return m.toString(2); }
+}  // namespace
+
+period::OrderedJson stateRowJson(const EmployeeRow& row) {
+    period::OrderedJson o;
+    o.add(QStringLiteral("a"), digitsOf(row.ssn));
+    o.add(QStringLiteral("b"), row.lastName.trimmed());
+    o.add(QStringLiteral("first"), row.firstName.trimmed());
+    o.add(QStringLiteral("middle_init"), row.middleInitial);
+    o.add(QStringLiteral("c"), amount(row.quarterWages));
+    o.add(QStringLiteral("d"), amount(row.yearWages));
+    o.add(QStringLiteral("f"), amount(row.rowTaxable));
+    o.add(QStringLiteral("m01"), row.months[0]);
+    o.add(QStringLiteral("m02"), row.months[1]);
+    o.add(QStringLiteral("m03"), row.months[2]);
+    o.add(QStringLiteral("eeno"), row.eeno);
+    return o;
+}
+
+period::OrderedJson texasJson(const TexasC3& c3, const StateComputation& computation) {
+    period::OrderedJson o;
+    o.add(QStringLiteral("1"), c3.account);
+    o.add(QStringLiteral("2"), countyOf(c3.county));
+    o.add(QStringLiteral("9"), c3.phone);
+    o.add(QStringLiteral("11"), countyOf(c3.mostCounty));
+    o.add(QStringLiteral("12"), c3.outsideCounty.trimmed());
+    for (int m = 0; m < 3; ++m) o.add(QStringLiteral("month%1").arg(m + 1), c3.months[m]);
+    o.add(QStringLiteral("13a"), amount(c3.line13a));
+    o.add(QStringLiteral("13b"), amount(c3.line13b));
+    o.add(QStringLiteral("14"), amount(c3.line14));
+    o.add(QStringLiteral("14a"), c3.line14a);
+    o.add(QStringLiteral("15"), amount(c3.line15));
+    o.add(QStringLiteral("16"), amount(c3.line16));
+    o.add(QStringLiteral("17"), amount(c3.line17));
+    o.add(QStringLiteral("18"), amount(c3.line18));
+    o.add(QStringLiteral("19"), amount(c3.line19));
+    o.add(QStringLiteral("rate"), c3.rate.toString(5));
+    o.add(QStringLiteral("remittance"), amount(c3.remittance));
+    std::vector<period::OrderedJson> rows;
+    for (const EmployeeRow& row : computation.rows) rows.push_back(stateRowJson(row));
+    o.add(QStringLiteral("employees"), rows);
+    return o;
+}
+
+}  // namespace ovaft::state
