@@ -1,6 +1,10 @@
 #include "returns/period/periodwidgets.h"
 
+#include "core/programvalues.h"
+#include "printing/previewdialog.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -76,5 +80,27 @@ void CalculatingDisplay::end() {
 
 int CalculatingDisplay::value() const { return bar_ ? bar_->value() : 0; }
 int CalculatingDisplay::maximum() const { return bar_ ? bar_->maximum() : 0; }
+
+namespace {
+PreviewHook& previewHook() {
+    static PreviewHook hook;
+    return hook;
+}
+}  // namespace
+
+PreviewHook setPreviewHook(PreviewHook hook) {
+    PreviewHook previous = std::move(previewHook());
+    previewHook() = std::move(hook);
+    return previous;
+}
+
+void previewDocument(const printing::Document& doc, QWidget* parent) {
+    if (previewHook()) previewHook()(doc, parent);
+    else printing::showPreview(doc, parent);
+}
+
+QString databaseFile() {
+    return QDir::current().filePath(programValues().databaseName.trimmed() + QStringLiteral(".mdb"));
+}
 
 }  // namespace ovaft::period
