@@ -1,6 +1,8 @@
 // The program: one QApplication, the window units registered, then OVMAIN.
 #include "backup/workingfiles.h"
+#include "returns/federal/registerfederal.h"
 #include "returns/state/register.h"
+
 #include "ui/application.h"
 #include "windows/employees/employee.h"
 #include "windows/employees/employeeadd.h"
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
     ovaft::employees::registerEmployeeAddWindow();
     ovaft::paydetail::registerPayDetailWindow();
     ovaft::state::registerStateWindows();
+    ovaft::federal::registerFederalWindows();
     ovaft::shell::registerShellWindows();
 
     ovaft::shell::runMain();

@@ -1,6 +1,7 @@
 #include "returns/state/genericreport.h"
 
 #include "core/dates.h"
+#include "data/bulk.h"
 #include "printing/pagecomposer.h"
 #include "returns/period/heading.h"
 #include "returns/period/rowpager.h"
@@ -158,11 +159,30 @@ GenericReport buildGenericReport(data::Database& db, int rno, const QString& emp
     for (const MessageText& m : styleMessages(style, report.options, state)) report.messages.push_back(m);
     report.quarter = reportQuarterOf(reportDate, values);
 
-    const QString order = state == QLatin1String("CT") ? QStringLiteral("ORDER BY IFNULL(LN, '') || IFNULL(FN, '') || IFNULL(MN, '') COLLATE NOCASE, EENO")
-                                                       : QStringLiteral("ORDER BY SSN, EENO");
-    const auto rows = db.select(QStringLiteral("SELECT EENO, TPYR, LN, FN, MN, SSN, SEPDATE, SUI_FLG FROM EE "
-                                               "WHERE ERNO = ? ") + order + u';',
-                                {rno}, QStringLiteral("EE"), QStringLiteral("Reading the employees"));
+    // Connecticut lists its employees by the joined names, every other state by SSN.
+    const QString order = state == QLatin1String("CT")
+                              ? QStringLiteral("IFNULL(LN, '') || IFNULL(FN, '') || IFNULL(MN, '') COLLATE NOCASE, EENO")
+                              : QStringLiteral("SSN, EENO");
+    struct Read {
+        int eeno;
+        QString tpyr, ln, fn, mn, ssn;
+        QDate separated;
+        bool subject;
+    };
+    std::vector<Read> rows;
+    {
+        data::Bulk bulk(db);
+        auto rd = bulk.select(data::table(QStringLiteral("EE")),
+                              {QStringLiteral("EENO"), QStringLiteral("TPYR"), QStringLiteral("LN"), QStringLiteral("FN"),
+                               QStringLiteral("MN"), QStringLiteral("SSN"), QStringLiteral("SEPDATE"),
+                               QStringLiteral("SUI_FLG")},
+                              QStringLiteral("ERNO = ?"), order, {data::Cell::ofInteger(rno)});
+        while (rd->next()) {
+            const data::BulkRow& r = rd->row();
+            rows.push_back({static_cast<int>(r.integer(0)), r.text(1), r.text(2), r.text(3), r.text(4), r.text(5),
+                            r.date(6), r.flag(7)});
+        }
+    }
     if (rows.empty()) {
         report.messages.push_back({QStringLiteral("No employees found for this employer."),
                                    QStringLiteral("Payroll Processing ..."), MsgStyle::Warning});
@@ -174,14 +194,9 @@ GenericReport buildGenericReport(data::Database& db, int rno, const QString& emp
         QString ssn, separation;
     };
     std::vector<Listed> list;
-    for (const data::Row& r : rows) {
-        if (r.text(QStringLiteral("TPYR")).trimmed() != employerKind.trimmed()) continue;
-        if (!r.flag(QStringLiteral("SUI_FLG"))) continue;
-        const QDate sep = r.date(QStringLiteral("SEPDATE"));
-        list.push_back({static_cast<int>(r.integer(QStringLiteral("EENO"))),
-                        {r.text(QStringLiteral("LN")), r.text(QStringLiteral("FN")), r.text(QStringLiteral("MN"))},
-                        r.text(QStringLiteral("SSN")),
-                        shortDateOrZeros(sep)});
+    for (const Read& r : rows) {
+        if (r.tpyr.trimmed() != employerKind.trimmed() || !r.subject) continue;
+        list.push_back({r.eeno, {r.ln, r.fn, r.mn}, r.ssn, shortDateOrZeros(r.separated)});
     }
     if (list.empty()) {
         report.messages.push_back({QStringLiteral(" No pay records found within reporting period - process is "
@@ -213,6 +228,12 @@ GenericReport buildGenericReport(data::Database& db, int rno, const QString& emp
     return report;
 }
 
+QString weeksShown(int tenths) {
+    const QString sign = tenths < 0 ? QStringLiteral("-") : QString();
+    const int t = std::abs(tenths);
+    return sign + QString::number(t / 10) + u'.' + QString::number(t % 10);
+}
+
 Form9413Variant form9413Variant(const StateOptions& o) {
     if (o.excessWages) return Form9413Variant::Excess;
     if (o.stateWages) return Form9413Variant::StateWages;
@@ -230,10 +251,7 @@ constexpr InchUnits kLineUnits = 1750;
 QString amountField(Money m) { return m.toGroupedString(2).rightJustified(11, u' '); }
 QString countField(int n) { return QString::number(n).rightJustified(3, u' '); }
 QString hoursField(int tenths) { return QString::number((tenths + 5) / 10).rightJustified(4, u' '); }
-QString weeksText(int tenths) {
-    if (tenths > 125) return QStringLiteral("13");
-    return QString::number(tenths / 10) + u'.' + QString::number(tenths % 10);
-}
+QString weeksText(int tenths) { return tenths > 125 ? QStringLiteral("13") : weeksShown(tenths); }
 QString ssnPrinted(const QString& ssn) {
     const QString d = period::digitsOf(ssn);
     return d.left(3) + u' ' + d.mid(3, 2) + u' ' + d.mid(5, 4);
@@ -553,26 +571,25 @@ std::optional<printing::Document> composeGenericReport(const GenericReport& r) {
     return std::nullopt;
 }
 
-period::OrderedJson genericReportJson(const GenericReport& r) {
-    period::OrderedJson o;
-    o.add(QStringLiteral("total_wages"), r.totalWages.toString(2));
-    o.add(QStringLiteral("taxable_wages"), r.totalTaxable.toString(2));
-    o.add(QStringLiteral("excess_wages"), r.totalExcess.toString(2));
-    std::vector<period::OrderedJson> rows;
+returns::JsonObject genericReportJson(const GenericReport& r) {
+    returns::JsonObject o;
+    o.amount(QStringLiteral("total_wages"), r.totalWages)
+        .amount(QStringLiteral("taxable_wages"), r.totalTaxable)
+        .amount(QStringLiteral("excess_wages"), r.totalExcess);
+    std::vector<returns::JsonObject> rows;
     for (const GenericRow& row : r.rows) {
-        period::OrderedJson j;
-        j.add(QStringLiteral("eeno"), row.eeno);
-        j.add(QStringLiteral("ssn"), period::digitsOf(row.ssn));
-        j.add(QStringLiteral("name"), row.name);
-        j.add(QStringLiteral("total_wages"), row.totalWages.toString(2));
-        j.add(QStringLiteral("taxable_wages"), row.taxableWages.toString(2));
-        j.add(QStringLiteral("excess_wages"), row.excessWages.toString(2));
-        j.add(QStringLiteral("separation_date"), row.separationDate);
-        j.add(QStringLiteral("weeks_worked"), QString::number(row.weeksTenths / 10) + u'.' +
-                                                  QString::number(std::abs(row.weeksTenths % 10)));
-        rows.push_back(j);
+        returns::JsonObject j;
+        j.count(QStringLiteral("eeno"), row.eeno)
+            .text(QStringLiteral("ssn"), period::digitsOf(row.ssn))
+            .text(QStringLiteral("name"), row.name)
+            .amount(QStringLiteral("total_wages"), row.totalWages)
+            .amount(QStringLiteral("taxable_wages"), row.taxableWages)
+            .amount(QStringLiteral("excess_wages"), row.excessWages)
+            .text(QStringLiteral("separation_date"), row.separationDate)
+            .text(QStringLiteral("weeks_worked"), weeksShown(row.weeksTenths));
+        rows.push_back(std::move(j));
     }
-    o.add(QStringLiteral("employees"), rows);
+    o.array(QStringLiteral("employees"), std::move(rows));
     return o;
 }
 

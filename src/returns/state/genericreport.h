@@ -8,7 +8,7 @@
 #include "core/messagestyle.h"
 #include "core/programvalues.h"
 #include "printing/document.h"
-#include "returns/period/orderedjson.h"
+#include "returns/common/formjson.h"
 #include "returns/state/statedata.h"
 
 #include <optional>
@@ -60,6 +60,9 @@ struct GenericRow {
     int weeksTenths = 0;     // weeks (or hours) worked, one decimal
 };
 
+// Weeks (or hours) with their one decimal, as the grid shows them ("12.5").
+QString weeksShown(int tenths);
+
 // The pay record the report takes for one employee: the one dated the
 // report date, else the last of the quarter before it; nothing when the
 // quarter was never entered.
@@ -93,6 +96,6 @@ printing::Document composeForm9413(const GenericReport& report);
 printing::Document composeForm9416(const GenericReport& report);
 
 // "total_wages", "taxable_wages", "excess_wages" and the rows by the grid's captions.
-period::OrderedJson genericReportJson(const GenericReport& report);
+returns::JsonObject genericReportJson(const GenericReport& report);
 
 }  // namespace ovaft::state

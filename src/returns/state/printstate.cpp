@@ -116,7 +116,7 @@ void PrintStateWindow::load() {
     for (const GenericRow& row : report_.rows) {
         grid_->addRow({period::ssnText(row.ssn), row.name, row.totalWages.toString(2), row.taxableWages.toString(2),
                        row.excessWages.toString(2), row.separationDate,
-                       QString::number(row.weeksTenths / 10) + u'.' + QString::number(std::abs(row.weeksTenths % 10))});
+                       weeksShown(row.weeksTenths)});
     }
 }
 

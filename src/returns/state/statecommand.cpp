@@ -71,7 +71,7 @@ int runTexas(const StateCommandArgs& a, const ProgramValues& v, data::Database& 
     const StateComputation computation = computeQuarter(d, *employer, employer->tpyr, input, period, v);
     TexasC3 c3 = texasStart(*employer);
     applyTexasComputation(c3, computation, *employer);
-    if (a.json) out << texasJson(c3, computation).toJson();
+    if (a.json) out << texasJson(c3, computation).toJson() << '\n';
     if (!a.pdfPath.isEmpty()) {
         const TexasPrint p{&c3, &*employer, &computation.rows, a.quarter, &v};
         if (!writePdf(joined({composeTexasC3(p, false), composeTexasC3V(p), composeTexasC4(p)}), a.pdfPath, out, err))
@@ -109,7 +109,7 @@ int runGeneric(const StateCommandArgs& a, const ProgramValues& v, data::Database
     const GenericReport report =
         buildGenericReport(db, a.employer, kind, state, v.quarterEndDate[a.quarter - 1], *style, v);
     for (const MessageText& m : report.messages) err << "note: " << m.text.trimmed() << '\n';
-    if (a.json) out << genericReportJson(report).toJson();
+    if (a.json) out << genericReportJson(report).toJson() << '\n';
     if (!a.pdfPath.isEmpty()) {
         const auto doc = composeGenericReport(report);
         if (!doc || !writePdf(*doc, a.pdfPath, out, err)) return 1;

@@ -1,5 +1,7 @@
 #include "returns/state/statedata.h"
 
+#include "data/bulk.h"
+
 #include <algorithm>
 
 namespace ovaft::state {
@@ -53,29 +55,32 @@ std::optional<StateEmployer> readStateEmployer(data::Database& db, int rno) {
 
 std::vector<StateEmployee> readStateEmployees(data::Database& db, int rno, period::EmployeeSequence sequence,
                                               const QStringList& extraColumns) {
-    QString columns = QStringLiteral("EENO, TPYR, LN, FN, MN, SUF, SSN, SEASONAL, DOH, SEPDATE, SUI_FLG");
-    for (const QString& c : extraColumns) columns += QStringLiteral(", ") + c;
-    const auto rows = db.select(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM EE WHERE ERNO = ? ") +
-                                    period::employeeOrderBy(sequence) + u';',
-                                {rno}, QStringLiteral("EE"), QStringLiteral("Reading the employees"));
+    QStringList columns{QStringLiteral("EENO"), QStringLiteral("TPYR"),    QStringLiteral("LN"),
+                        QStringLiteral("FN"),   QStringLiteral("MN"),      QStringLiteral("SUF"),
+                        QStringLiteral("SSN"),  QStringLiteral("SEASONAL"), QStringLiteral("DOH"),
+                        QStringLiteral("SEPDATE"), QStringLiteral("SUI_FLG")};
+    const int firstExtra = static_cast<int>(columns.size());
+    columns << extraColumns;
+    const data::EmployeeOrder order = sequence == period::EmployeeSequence::Alphabetic ? data::EmployeeOrder::Name
+                                      : sequence == period::EmployeeSequence::Ssn     ? data::EmployeeOrder::Ssn
+                                                                                       : data::EmployeeOrder::Number;
     std::vector<StateEmployee> out;
-    out.reserve(rows.size());
-    for (const Row& r : rows) {
+    data::Bulk(db).readEmployees(rno, columns, order, [&](const data::BulkRow& r) {
         StateEmployee e;
-        e.eeno = static_cast<int>(r.integer(QStringLiteral("EENO")));
-        e.tpyr = r.text(QStringLiteral("TPYR"));
-        e.ln = r.text(QStringLiteral("LN"));
-        e.fn = r.text(QStringLiteral("FN"));
-        e.mn = r.text(QStringLiteral("MN"));
-        e.suf = r.text(QStringLiteral("SUF"));
-        e.ssn = r.text(QStringLiteral("SSN"));
-        e.seasonal = r.text(QStringLiteral("SEASONAL"));
-        e.hireDate = r.date(QStringLiteral("DOH"));
-        e.separationDate = r.date(QStringLiteral("SEPDATE"));
-        e.suiSubject = r.flag(QStringLiteral("SUI_FLG"));
-        for (const QString& c : extraColumns) e.extra << r.text(c);
+        e.eeno = static_cast<int>(r.integer(0));
+        e.tpyr = r.text(1);
+        e.ln = r.text(2);
+        e.fn = r.text(3);
+        e.mn = r.text(4);
+        e.suf = r.text(5);
+        e.ssn = r.text(6);
+        e.seasonal = r.text(7);
+        e.hireDate = r.date(8);
+        e.separationDate = r.date(9);
+        e.suiSubject = r.flag(10);
+        for (int i = firstExtra; i < r.size(); ++i) e.extra << r.text(i);
         out.push_back(std::move(e));
-    }
+    });
     return out;
 }
 
@@ -99,28 +104,27 @@ std::span<const PayLine> PayRecords::of(int eeno) const {
 }
 
 PayRecords readPayRecords(data::Database& db, int rno, const QStringList& extraColumns) {
-    QString columns =
-        QStringLiteral("PR.EENO, PR.PDATE, PR.QNO, PR.QYR, PR.PP_SUI, PR.QTD_SUI, PR.YTD_SUI, PR.QTD_NJWKS");
-    for (const QString& c : extraColumns) columns += QStringLiteral(", PR.") + c;
-    const auto rows = db.select(QStringLiteral("SELECT ") + columns +
-                                    QStringLiteral(" FROM PR JOIN EE ON EE.EENO = PR.EENO WHERE EE.ERNO = ?"
-                                                   " ORDER BY PR.EENO, PR.PDATE;"),
-                                {rno}, QStringLiteral("PR"), QStringLiteral("Reading the pay records"));
+    data::PayRecordQuery q;
+    q.employers = {rno};
+    q.columns = QStringList{QStringLiteral("QNO"), QStringLiteral("QYR"), QStringLiteral("PP_SUI"),
+                            QStringLiteral("QTD_SUI"), QStringLiteral("YTD_SUI"), QStringLiteral("QTD_NJWKS")}
+                << extraColumns;
+    // After ERNO, EENO and PDATE come the columns asked for, in their order.
+    constexpr int kFirst = 3;
     std::vector<PayLine> lines;
-    lines.reserve(rows.size());
-    for (const Row& r : rows) {
+    data::Bulk(db).readPayRecords(q, [&](const data::BulkRow& r) {
         PayLine p;
-        p.eeno = static_cast<int>(r.integer(QStringLiteral("EENO")));
-        p.pdate = r.date(QStringLiteral("PDATE"));
-        p.qno = r.text(QStringLiteral("QNO"));
-        p.qyr = r.text(QStringLiteral("QYR"));
-        p.ppSui = r.money(QStringLiteral("PP_SUI"));
-        p.qtdSui = r.money(QStringLiteral("QTD_SUI"));
-        p.ytdSui = r.money(QStringLiteral("YTD_SUI"));
-        p.qtdWeeks = r.integer(QStringLiteral("QTD_NJWKS"));
-        for (const QString& c : extraColumns) p.extra.push_back(r.money(c));
+        p.eeno = static_cast<int>(r.integer(1));
+        p.pdate = r.date(2);
+        p.qno = r.text(kFirst);
+        p.qyr = r.text(kFirst + 1);
+        p.ppSui = r.money(kFirst + 2);
+        p.qtdSui = r.money(kFirst + 3);
+        p.ytdSui = r.money(kFirst + 4);
+        p.qtdWeeks = r.integer(kFirst + 5);
+        for (int i = kFirst + 6; i < r.size(); ++i) p.extra.push_back(r.money(i));
         lines.push_back(std::move(p));
-    }
+    });
     return PayRecords(std::move(lines));
 }
 

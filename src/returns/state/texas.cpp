@@ -260,48 +260,45 @@ printing::Document composeTexasC4(const TexasPrint& p) {
 
 // ------------------------------------------------------------------ json
 
-namespace {
-QString amount(Money m) { return m.toString(2); }
-}  // namespace
 
-period::OrderedJson stateRowJson(const EmployeeRow& row) {
-    period::OrderedJson o;
-    o.add(QStringLiteral("a"), digitsOf(row.ssn));
-    o.add(QStringLiteral("b"), row.lastName.trimmed());
-    o.add(QStringLiteral("first"), row.firstName.trimmed());
-    o.add(QStringLiteral("middle_init"), row.middleInitial);
-    o.add(QStringLiteral("c"), amount(row.quarterWages));
-    o.add(QStringLiteral("d"), amount(row.yearWages));
-    o.add(QStringLiteral("f"), amount(row.rowTaxable));
-    o.add(QStringLiteral("m01"), row.months[0]);
-    o.add(QStringLiteral("m02"), row.months[1]);
-    o.add(QStringLiteral("m03"), row.months[2]);
-    o.add(QStringLiteral("eeno"), row.eeno);
+returns::JsonObject stateRowJson(const EmployeeRow& row) {
+    returns::JsonObject o;
+    o.text(QStringLiteral("a"), digitsOf(row.ssn))
+        .text(QStringLiteral("b"), row.lastName.trimmed())
+        .text(QStringLiteral("first"), row.firstName.trimmed())
+        .text(QStringLiteral("middle_init"), row.middleInitial)
+        .amount(QStringLiteral("c"), row.quarterWages)
+        .amount(QStringLiteral("d"), row.yearWages)
+        .amount(QStringLiteral("f"), row.rowTaxable)
+        .check(QStringLiteral("m01"), row.months[0])
+        .check(QStringLiteral("m02"), row.months[1])
+        .check(QStringLiteral("m03"), row.months[2])
+        .count(QStringLiteral("eeno"), row.eeno);
     return o;
 }
 
-period::OrderedJson texasJson(const TexasC3& c3, const StateComputation& computation) {
-    period::OrderedJson o;
-    o.add(QStringLiteral("1"), c3.account);
-    o.add(QStringLiteral("2"), countyOf(c3.county));
-    o.add(QStringLiteral("9"), c3.phone);
-    o.add(QStringLiteral("11"), countyOf(c3.mostCounty));
-    o.add(QStringLiteral("12"), c3.outsideCounty.trimmed());
-    for (int m = 0; m < 3; ++m) o.add(QStringLiteral("month%1").arg(m + 1), c3.months[m]);
-    o.add(QStringLiteral("13a"), amount(c3.line13a));
-    o.add(QStringLiteral("13b"), amount(c3.line13b));
-    o.add(QStringLiteral("14"), amount(c3.line14));
-    o.add(QStringLiteral("14a"), c3.line14a);
-    o.add(QStringLiteral("15"), amount(c3.line15));
-    o.add(QStringLiteral("16"), amount(c3.line16));
-    o.add(QStringLiteral("17"), amount(c3.line17));
-    o.add(QStringLiteral("18"), amount(c3.line18));
-    o.add(QStringLiteral("19"), amount(c3.line19));
-    o.add(QStringLiteral("rate"), c3.rate.toString(5));
-    o.add(QStringLiteral("remittance"), amount(c3.remittance));
-    std::vector<period::OrderedJson> rows;
+returns::JsonObject texasJson(const TexasC3& c3, const StateComputation& computation) {
+    returns::JsonObject o;
+    o.text(QStringLiteral("1"), c3.account)
+        .text(QStringLiteral("2"), countyOf(c3.county))
+        .text(QStringLiteral("9"), c3.phone)
+        .text(QStringLiteral("11"), countyOf(c3.mostCounty))
+        .text(QStringLiteral("12"), c3.outsideCounty.trimmed());
+    for (int m = 0; m < 3; ++m) o.count(QStringLiteral("month%1").arg(m + 1), c3.months[m]);
+    o.amount(QStringLiteral("13a"), c3.line13a)
+        .amount(QStringLiteral("13b"), c3.line13b)
+        .amount(QStringLiteral("14"), c3.line14)
+        .check(QStringLiteral("14a"), c3.line14a)
+        .amount(QStringLiteral("15"), c3.line15)
+        .amount(QStringLiteral("16"), c3.line16)
+        .amount(QStringLiteral("17"), c3.line17)
+        .amount(QStringLiteral("18"), c3.line18)
+        .amount(QStringLiteral("19"), c3.line19)
+        .text(QStringLiteral("rate"), c3.rate.toString(5))
+        .amount(QStringLiteral("remittance"), c3.remittance);
+    std::vector<returns::JsonObject> rows;
     for (const EmployeeRow& row : computation.rows) rows.push_back(stateRowJson(row));
-    o.add(QStringLiteral("employees"), rows);
+    o.array(QStringLiteral("employees"), std::move(rows));
     return o;
 }
 

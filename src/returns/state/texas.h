@@ -4,7 +4,7 @@
 #pragma once
 
 #include "printing/document.h"
-#include "returns/period/orderedjson.h"
+#include "returns/common/formjson.h"
 #include "returns/state/stateengine.h"
 
 #include <QStringList>
@@ -75,8 +75,8 @@ QString texasSignatureDate(const QString& shown); // " M-DD-YY" with the month's
 QString texasRateDigits(Rate rate, int digits);   // "02700" (five) or "0270" (four)
 
 // The report as JSON: the C-3's line labels and "employees".
-period::OrderedJson texasJson(const TexasC3& c3, const StateComputation& computation);
+returns::JsonObject texasJson(const TexasC3& c3, const StateComputation& computation);
 // One grid row by the engine's keys.
-period::OrderedJson stateRowJson(const EmployeeRow& row);
+returns::JsonObject stateRowJson(const EmployeeRow& row);
 
 }  // namespace ovaft::state

@@ -4,8 +4,8 @@
 #include "ui/grid.h"
 #include "ui/masks.h"
 #include "ui/messages.h"
-#include "windows/shell/preparerid.h"
-#include "windows/shell/starterprep.h"
+#include "returns/common/preparerid.h"
+#include "returns/common/starterprep.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -281,7 +281,7 @@ void TxWindow::load() {
             disableAllButExit();
             return;
         }
-        auto prep = shell::readOrStartPrepId(db, shell::StarterRow::Designee, shell::readStarterPrep());
+        auto prep = returns::readOrStartPrepId(db, returns::StarterRow::Designee, returns::readStarterPrep());
         if (!prep) {
             calculating_->end();
             ui::message(QStringLiteral(" Database table missing for Preparer ID"), QStringLiteral("Feneral Forms Select"),
@@ -289,8 +289,8 @@ void TxWindow::load() {
             closeWindow();
             return;
         }
-        shell::setProgramDesignee(programValues(), shell::designeeOf(*prep));
-        shell::setProgramPreparer(programValues(), shell::preparerOf(*prep));
+        returns::setProgramDesignee(programValues(), returns::designeeOf(*prep));
+        returns::setProgramPreparer(programValues(), returns::preparerOf(*prep));
     } catch (const data::DbError& e) {
         calculating_->end();
         ui::message(e.userText(), kCaption, MsgStyle::Warning, this);
@@ -402,7 +402,7 @@ void TxWindow::leaveLine(TexasLine line) {
     showLines();
 }
 
-period::OrderedJson TxWindow::json() const { return texasJson(c3_, computation_); }
+returns::JsonObject TxWindow::json() const { return texasJson(c3_, computation_); }
 
 TexasPrint TxWindow::printOf() const { return {&c3_, &*employer_, &computation_.rows, computedQuarter_, &programValues()}; }
 

@@ -29,7 +29,7 @@ public:
     // What the window shows now, for the command line's comparison and tests.
     const TexasC3& lines() const { return c3_; }
     const StateComputation& computation() const { return computation_; }
-    period::OrderedJson json() const;
+    returns::JsonObject json() const;
 
     // Recalculate (cmdReset): the date checks, then the computation.
     void recalculate();

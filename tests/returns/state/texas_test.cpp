@@ -4,6 +4,8 @@
 #include "statefixture.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
 #include <QJsonObject>
 
 using namespace ovaft;
@@ -145,12 +147,16 @@ TEST_F(TexasReportTest, LinesAfterTheComputation) {
     EXPECT_EQ(c3.account, QStringLiteral("123456789"));
     EXPECT_EQ(c3.signerTitle, QStringLiteral("OWNER"));
 
-    const period::OrderedJson j = texasJson(c3, result);
-    const std::vector<QString> keys = j.keys();
+    const QString text = texasJson(c3, result).toJson();
+    // The members in form order: the top-level keys as written.
+    std::vector<QString> keys;
+    static const QRegularExpression topKey(QStringLiteral("^  \"([^\"]+)\":"), QRegularExpression::MultilineOption);
+    for (auto it = topKey.globalMatch(text); it.hasNext();) keys.push_back(it.next().captured(1));
     const std::vector<QString> expected{"1",   "2",   "9",   "11",  "12",  "month1", "month2", "month3",
                                         "13a", "13b", "14",  "14a", "15",  "16",     "17",     "18",
                                         "19",  "rate", "remittance", "employees"};
     EXPECT_EQ(keys, expected);
+    const QJsonObject j = QJsonDocument::fromJson(text.toUtf8()).object();
     EXPECT_EQ(j.value("14").toString(), QStringLiteral("9000.00"));
     EXPECT_EQ(j.value("rate").toString(), QStringLiteral("0.02700"));
     EXPECT_EQ(j.value("month1").toInt(), 2);

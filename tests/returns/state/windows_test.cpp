@@ -301,7 +301,7 @@ TEST_F(StateWindowTest, TexasOpensComputedAndMatchesTheCommandLine) {
     QTextStream o(&out), e(&err);
     ASSERT_EQ(runStateCommand(args, programValues(), o, e), 0) << err.toStdString();
     o.flush();
-    EXPECT_TRUE(out.startsWith(QString::fromUtf8(w->json().toJson())));
+    EXPECT_TRUE(out.startsWith(w->json().toJson() + u'\n'));
     QFile pdf(args.pdfPath);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
