@@ -184,6 +184,15 @@ TEST_F(GenericTest, WeeksAboveTwelveAndAHalfPrintAsThirteen) {
     EXPECT_EQ(d.pages[0].find(QStringLiteral("13")).size(), 1u);
     EXPECT_EQ(d.pages[0].find(QStringLiteral("12.5")).size(), 1u);
     EXPECT_EQ(d.pages[0].find(QStringLiteral("4.0")).size(), 1u);
+
+    // Hours (Washington, Minnesota) print whole, however many.
+    const int wa = addEmployer("0", "0.03", QStringLiteral("WA"));
+    const int e = addEmployee(wa);
+    pay(e, QDate(2021, 5, 1), "5000", "520.4");
+    setOptions("WA", {"WKSWRKD"});
+    const printing::Document h = composeForm9413(build(wa, "WA"));
+    EXPECT_EQ(h.pages[0].find(QStringLiteral(" 520")).size(), 1u);
+    EXPECT_EQ(h.pages[0].find(QStringLiteral("HOURS")).size(), 1u);
 }
 
 }  // namespace

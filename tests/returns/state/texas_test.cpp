@@ -1,3 +1,4 @@
+#include "printing/formformats.h"
 #include "returns/state/texas.h"
 
 #include "returns/period/quarters.h"
@@ -97,6 +98,14 @@ TEST(Texas, EditedTextsOfThePrintedForms) {
     EXPECT_EQ(texasRateDigits(rate("0.027"), 5), QStringLiteral("02700"));
     EXPECT_EQ(texasRateDigits(rate("0.027"), 4), QStringLiteral("0270"));
     EXPECT_EQ(texasRateDigits(rate("0.024567"), 5), QStringLiteral("02457"));
+    // Amounts: 13 characters of the box's text with a blank (or the point) before the cents.
+    EXPECT_EQ(printing::stateAmount(usd("1234.56")), QStringLiteral("      1234 56"));
+    EXPECT_EQ(printing::stateAmount(usd("-12000")), QStringLiteral("    -12000 00"));
+    EXPECT_EQ(printing::stateAmount(usd("0.05"), true), QStringLiteral("         0.05"));
+    EXPECT_EQ(zipDigits(QStringLiteral("78701-1234")), QStringLiteral("78701"));
+    EXPECT_EQ(zipDigits(QStringLiteral("787")), QStringLiteral("787"));
+    EXPECT_EQ(zipDigits(QStringLiteral("  ")), QStringLiteral("00000"));
+    EXPECT_EQ(zipDigits(QStringLiteral("ABC")), QStringLiteral("00000"));
 }
 
 class TexasReportTest : public ovaft::testing::StateDbTest {
