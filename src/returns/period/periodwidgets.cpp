@@ -15,8 +15,8 @@ using ui::ControlKind;
 std::vector<ui::ControlSpec> headingControls(int left, int top) {
     const ui::FontSpec bold{QStringLiteral("MS Sans Serif"), 8.25, true};
     return {
-        {QStringLiteral("lblN1"), ControlKind::Label, QStringLiteral("Employer Name"), {left, top, 1140, 255}},
-        {QStringLiteral("hdgN1"), ControlKind::Label, QString(), {left + 1200, top, 3600, 255}, {}, bold},
+        {QStringLiteral("lblN1"), ControlKind::Label, QStringLiteral("Employer Name"), {left, top, 1320, 255}},
+        {QStringLiteral("hdgN1"), ControlKind::Label, QString(), {left + 1380, top, 3480, 255}, {}, bold},
         {QStringLiteral("lblTaxst"), ControlKind::Label, QStringLiteral("Taxing State"), {left + 4920, top, 1020, 255}},
         {QStringLiteral("hdgTaxst"), ControlKind::Label, QString(), {left + 6000, top, 480, 255}, {}, bold},
         {QStringLiteral("lblErEin"), ControlKind::Label, QStringLiteral("EIN"), {left + 6660, top, 480, 255}},

@@ -24,8 +24,8 @@ PrintStateWindow::PrintStateWindow(GenericReportValues* values, QWidget* parent)
     const ui::FontSpec bold{s("MS Sans Serif"), 8.25, true};
     const QString ui = s("frameUI"), date = s("frameReportDate");
     std::vector<ui::ControlSpec> table{
-        {s("lblN1"), ControlKind::Label, s("Employer Name"), {120, 120, 1140, 255}},
-        {s("hdgN1"), ControlKind::Label, QString(), {1320, 120, 3600, 255}, {}, bold},
+        {s("lblN1"), ControlKind::Label, s("Employer Name"), {120, 120, 1320, 255}},
+        {s("hdgN1"), ControlKind::Label, QString(), {1500, 120, 3420, 255}, {}, bold},
         {s("lblTaxst"), ControlKind::Label, s("Taxing State"), {5040, 120, 1020, 255}},
         {s("hdgTaxst"), ControlKind::Label, QString(), {6120, 120, 480, 255}, {}, bold},
         {s("lblEIN"), ControlKind::Label, s("EIN"), {6780, 120, 480, 255}},
@@ -33,8 +33,8 @@ PrintStateWindow::PrintStateWindow(GenericReportValues* values, QWidget* parent)
         {ui, ControlKind::Group, s("Unemployment Ins."), {120, 480, 10260, 660}},
         {s("lblUIRate"), ControlKind::Label, s("Employer Rate"), {120, 300, 1140, 255}, ui},
         {s("hdgUIRate"), ControlKind::Label, QString(), {1320, 300, 1200, 255}, ui, bold},
-        {s("lblUIWageBase"), ControlKind::Label, s("Max Wage Base"), {2760, 300, 1200, 255}, ui},
-        {s("hdgUIWageBase"), ControlKind::Label, QString(), {4020, 300, 1320, 255}, ui, bold},
+        {s("lblUIWageBase"), ControlKind::Label, s("Max Wage Base"), {2760, 300, 1380, 255}, ui},
+        {s("hdgUIWageBase"), ControlKind::Label, QString(), {4200, 300, 1320, 255}, ui, bold},
         {s("lblUIId"), ControlKind::Label, s("UIC Payroll Id "), {5640, 300, 1320, 255}, ui},
         {s("hdgUIId"), ControlKind::Label, QString(), {7020, 300, 2400, 255}, ui, bold},
         {s("lblWages"), ControlKind::Label,

@@ -78,6 +78,8 @@ TxWindow::TxWindow(employers::EmployerReportValues* values, QWidget* parent)
                      {8925, 6870, 1455, 375}});
     build(table);
     tabs_ = control<QTabWidget>(QStringLiteral("TXTabs"));
+    // The four long captions side by side, as on a desktop tab strip.
+    tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
     calculating_ = std::make_unique<period::CalculatingDisplay>(control<QLabel>(QStringLiteral("loading")),
                                                                 control<QProgressBar>(QStringLiteral("PBar")));
     buildTabs();

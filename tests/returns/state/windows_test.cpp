@@ -409,3 +409,47 @@ TEST_F(StateWindowTest, TexasWithoutItsEmployerOrItsTablesKeepsWhatItHas) {
 
 }  // namespace
 }  // namespace ovaft::state
+
+namespace ovaft::state {
+namespace {
+
+// Pictures of the windows for a person to look at: OVAFT_SHOT_DIR=folder.
+TEST_F(StateWindowTest, Screenshots) {
+    const QString folder = qEnvironmentVariable("OVAFT_SHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "OVAFT_SHOT_DIR not set";
+    ScriptedMessages boxes;
+    boxes.allowUnusedAnswers();
+    for (int i = 0; i < 20; ++i) boxes->answer(MsgResult::Ok);
+    auto shoot = [&](QWidget* w, const QString& name) {
+        w->move(0, 0);
+        for (int k = 0; k < 10; ++k) QApplication::processEvents();
+        w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    };
+    for (const char* state : {"PA", "MA", "NJ"}) {
+        StateSel v = selection(QString::fromLatin1(state));
+        StateRptSelWindow w(&v);
+        w.load();
+        w.show();
+        shoot(&w, QStringLiteral("staterptsel-%1").arg(QString::fromLatin1(state).toLower()));
+    }
+    const int rno = texasEmployer();
+    GenericReportValues g;
+    g.employerKey = zeroPad(rno, 4);
+    g.employerType = QStringLiteral("R");
+    g.taxingState = QStringLiteral("TX");
+    g.reportDate = QStringLiteral("03/31/21");
+    g.reportStyle = QStringLiteral("13");
+    PrintStateWindow p(&g);
+    p.load();
+    p.show();
+    shoot(&p, QStringLiteral("printstate"));
+    auto v = six(rno, 3);
+    auto tx = openTx(v);
+    for (int t = 0; t < 4; ++t) {
+        controlAs<QTabWidget>(tx.get(), "TXTabs")->setCurrentIndex(t);
+        shoot(tx.get(), QStringLiteral("tx-tab%1").arg(t));
+    }
+}
+
+}  // namespace
+}  // namespace ovaft::state
