@@ -4,8 +4,7 @@
 #include "ui/grid.h"
 #include "ui/masks.h"
 #include "ui/messages.h"
-#include "returns/common/preparerid.h"
-#include "returns/common/starterprep.h"
+#include "returns/state/statewindowparts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -283,16 +282,11 @@ void TxWindow::load() {
             disableAllButExit();
             return;
         }
-        auto prep = returns::readOrStartPrepId(db, returns::StarterRow::Designee, returns::readStarterPrep());
-        if (!prep) {
+        if (!openingPrepIdStep(db, this)) {
             calculating_->end();
-            ui::message(QStringLiteral(" Database table missing for Preparer ID"), QStringLiteral("Feneral Forms Select"),
-                        MsgStyle::Warning, this);
             closeWindow();
             return;
         }
-        returns::setProgramDesignee(programValues(), returns::designeeOf(*prep));
-        returns::setProgramPreparer(programValues(), returns::preparerOf(*prep));
     } catch (const data::DbError& e) {
         calculating_->end();
         ui::message(e.userText(), kCaption, MsgStyle::Warning, this);
@@ -304,7 +298,7 @@ void TxWindow::load() {
     c3_ = texasStart(*employer_);
     showLines();
     tabs_->setCurrentIndex(0);
-    if (auto p = quarter_->checkDates(this)) compute(*p);
+    if (auto p = quarter_->checkDates(this)) compute({quarter_->quarter(), p->from, p->to});
     calculating_->end();
 }
 
@@ -317,30 +311,29 @@ void TxWindow::disableAllButExit() {
 
 void TxWindow::recalculate() {
     if (!employer_) return;
-    const auto period = quarter_->checkDates(this);
+    const auto period = checkedQuarter(*quarter_, texasDescription(), this);
     if (!period) return;
-    const StateDescription& d = texasDescription();
-    if (d.warnOutsideQuarter && !withinSelectedQuarter({quarter_->quarter(), period->from, period->to}, programValues()))
-        ui::message(outsideQuarterWarning(d), this);
     ui::BusyPointer busy;
     tabs_->setCurrentIndex(0);
     compute(*period);
 }
 
-void TxWindow::compute(const period::CheckedPeriod& period) {
-    const ProgramValues& v = programValues();
+void TxWindow::compute(const StateQuarter& range) {
     const int rno = values_->employerKey.trimmed().toInt();
     calculating_->begin(values_->employeeCount.trimmed().toInt());
-    try {
-        data::Database db = data::Database::open(period::databaseFile());
-        // A new employer row (a changed base or rate) is read again with every computation.
-        if (auto fresh = readStateEmployer(db, rno)) employer_ = fresh;
-        input_ = std::make_shared<const StateInput>(readStateInput(db, rno, sequence_->current(), texasDescription()));
-    } catch (const data::DbError& e) {
+    auto input = readInputOrSay(rno, sequence_->current(), texasDescription(), this);
+    if (!input) {
         calculating_->end();
-        ui::message(e.userText(), kCaption, MsgStyle::Warning, this);
         quarter_->hideOutputs();
         return;
+    }
+    input_ = std::move(input);
+    try {
+        // The employer row is read again with every computation (a changed base or rate).
+        data::Database db = data::Database::open(period::databaseFile());
+        if (auto fresh = readStateEmployer(db, rno)) employer_ = fresh;
+    } catch (const data::DbError&) {
+        // The row read at opening serves.
     }
     if (input_->employees.empty()) {
         calculating_->end();
@@ -348,9 +341,9 @@ void TxWindow::compute(const period::CheckedPeriod& period) {
         tabs_->setCurrentIndex(2);
         return;
     }
-    computation_ = computeQuarter(texasDescription(), *employer_, values_->employerType.text(), *input_,
-                                  {quarter_->quarter(), period.from, period.to}, v, [this] { calculating_->step(); });
-    computedQuarter_ = quarter_->quarter();
+    computation_ = computeQuarter(texasDescription(), *employer_, values_->employerType.text(), *input_, range,
+                                  programValues(), [this] { calculating_->step(); });
+    computedQuarter_ = range.quarter;
     takeLines();  // the user's own fields (counties, item 12, remittance) stay
     applyTexasComputation(c3_, computation_, *employer_);
     showLines();

@@ -37,7 +37,7 @@ public:
 private:
     void buildTabs();
     void connectHandlers();
-    void compute(const period::CheckedPeriod& period);
+    void compute(const StateQuarter& range);
     void showLines();
     void takeLines();
     void leaveLine(TexasLine line);
