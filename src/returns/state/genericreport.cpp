@@ -143,7 +143,8 @@ const PayLine* recordOfQuarter(std::span<const PayLine> records, const QDate& re
 }
 
 GenericReport buildGenericReport(data::Database& db, int rno, const QString& employerKind, const QString& state,
-                                 const QDate& reportDate, ReportStyle style, const ProgramValues& values) {
+                                 const QDate& reportDate, ReportStyle style, const ProgramValues& values,
+                                 const GenericProgress& progress) {
     GenericReport report;
     report.style = style;
     report.reportDate = reportDate;
@@ -206,7 +207,9 @@ GenericReport buildGenericReport(data::Database& db, int rno, const QString& emp
     }
     const PayRecords records = readPayRecords(db, rno);
     const Money base = report.employer.suiBase;
+    if (progress.begin) progress.begin(static_cast<int>(list.size()));
     for (const Listed& e : list) {
+        if (progress.employeeDone) progress.employeeDone();
         const PayLine* r = recordOfQuarter(records.of(e.eeno), reportDate, report.quarter);
         if (!r) continue;
         GenericRow row;

@@ -11,6 +11,7 @@
 #include "returns/common/formjson.h"
 #include "returns/state/statedata.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -83,8 +84,15 @@ struct GenericReport {
 // The whole opening: employer, state options and style checks, employee
 // list, the record of the quarter and the wage rows. `employerKind` is the
 // TPYR the window received.
+// `progress`, when given, hears the number of listed employees once and then
+// one call per employee worked through.
+struct GenericProgress {
+    std::function<void(int listed)> begin;
+    std::function<void()> employeeDone;
+};
 GenericReport buildGenericReport(data::Database& db, int rno, const QString& employerKind, const QString& state,
-                                 const QDate& reportDate, ReportStyle style, const ProgramValues& values);
+                                 const QDate& reportDate, ReportStyle style, const ProgramValues& values,
+                                 const GenericProgress& progress = {});
 
 // The variant of Form 9413 the options choose.
 enum class Form9413Variant { Plain, Excess, StateWages, Separation };

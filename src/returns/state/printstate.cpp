@@ -85,12 +85,16 @@ void PrintStateWindow::load() {
     const QDate reportDate = parseDateText(values_->reportDate.text()).value_or(QDate());
     {
         ui::BusyPointer busy;
-        loading_->begin(0);
-        control<QLabel>(s("loading"))->setText(s("Extracting..."));
+        loading_->showText();
         try {
             data::Database db = data::Database::open(period::databaseFile());
             report_ = buildGenericReport(db, values_->employerKey.trimmed().toInt(), values_->employerType.text(), state,
-                                         reportDate, style, programValues());
+                                         reportDate, style, programValues(),
+                                         {[this](int listed) {
+                                              loading_->begin(listed);
+                                              control<QLabel>(s("loading"))->setText(s("Extracting..."));
+                                          },
+                                          [this] { loading_->step(); }});
         } catch (const data::DbError& e) {
             loading_->end();
             ui::message(e.userText(), s("State Reports"), MsgStyle::Warning, this);

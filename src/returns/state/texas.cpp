@@ -61,16 +61,38 @@ void applyTexasComputation(TexasC3& c3, const StateComputation& computation, con
     totalDue(c3);
 }
 
-void leaveTexasLine(TexasC3& c, TexasLine line) {
+namespace {
+
+// What leaving a line recomputes, in order.
+enum class Derived { Line14, Line15, Line19 };
+struct LeaveRule {
+    TexasLine left;
+    std::vector<Derived> recomputes;
+};
+const LeaveRule kLeaveRules[] = {
+    {TexasLine::L13a, {}},
+    {TexasLine::L13b, {Derived::Line14, Derived::Line15, Derived::Line19}},
+    {TexasLine::L14, {Derived::Line15, Derived::Line19}},
+    {TexasLine::L15, {}},
+    {TexasLine::L16, {Derived::Line19}},
+    {TexasLine::L17, {Derived::Line19}},
+    {TexasLine::L18, {Derived::Line19}},
+};
+
+void derive(TexasC3& c, Derived line) {
     switch (line) {
-    case TexasLine::L13a:
-    case TexasLine::L15: return;
-    case TexasLine::L13b: c.line14 = c.line13a - c.line13b; [[fallthrough]];
-    case TexasLine::L14: c.line15 = texasTaxDue(c.line14, c.rate); [[fallthrough]];
-    case TexasLine::L16:
-    case TexasLine::L17:
-    case TexasLine::L18: totalDue(c); return;
+    case Derived::Line14: c.line14 = c.line13a - c.line13b; break;
+    case Derived::Line15: c.line15 = texasTaxDue(c.line14, c.rate); break;
+    case Derived::Line19: totalDue(c); break;
     }
+}
+
+}  // namespace
+
+void leaveTexasLine(TexasC3& c, TexasLine line) {
+    for (const LeaveRule& rule : kLeaveRules)
+        if (rule.left == line)
+            for (Derived d : rule.recomputes) derive(c, d);
 }
 
 // ------------------------------------------------------------------ edited texts
