@@ -124,8 +124,9 @@ QString reportName(const NameParts& n, const StateOptions& o, const QString& sta
 }
 
 const PayLine* recordOfQuarter(std::span<const PayLine> records, const QDate& reportDate, const ReportQuarter& q) {
-    const QString qno = QString::number(q.quarter == 5 ? 1 : q.quarter);
-    auto matches = [&](const PayLine& r) { return r.qyr.trimmed() == q.year && r.qno.trimmed() == qno; };
+    const int qno = q.quarter == 5 ? 1 : q.quarter;
+    const int year = q.year.toInt();
+    auto matches = [&](const PayLine& r) { return r.qyr == year && r.qno == qno; };
     bool entered = false;
     for (size_t i = 0; i < records.size(); ++i) {
         const PayLine& r = records[i];

@@ -61,11 +61,8 @@ std::vector<StateEmployee> readStateEmployees(data::Database& db, int rno, perio
                         QStringLiteral("SEPDATE"), QStringLiteral("SUI_FLG")};
     const int firstExtra = static_cast<int>(columns.size());
     columns << extraColumns;
-    const data::EmployeeOrder order = sequence == period::EmployeeSequence::Alphabetic ? data::EmployeeOrder::Name
-                                      : sequence == period::EmployeeSequence::Ssn     ? data::EmployeeOrder::Ssn
-                                                                                       : data::EmployeeOrder::Number;
     std::vector<StateEmployee> out;
-    data::Bulk(db).readEmployees(rno, columns, order, [&](const data::BulkRow& r) {
+    data::Bulk(db).readEmployees(rno, columns, data::EmployeeOrder::Number, [&](const data::BulkRow& r) {
         StateEmployee e;
         e.eeno = static_cast<int>(r.integer(0));
         e.tpyr = r.text(1);
@@ -80,6 +77,10 @@ std::vector<StateEmployee> readStateEmployees(data::Database& db, int rno, perio
         e.suiSubject = r.flag(10);
         for (int i = firstExtra; i < r.size(); ++i) e.extra << r.text(i);
         out.push_back(std::move(e));
+    });
+    // The sequence every period report shares (read by number, so ties stay in entry order).
+    std::stable_sort(out.begin(), out.end(), [sequence](const StateEmployee& a, const StateEmployee& b) {
+        return period::employeeBefore(sequence, a.ln, a.ssn, a.eeno, b.ln, b.ssn, b.eeno);
     });
     return out;
 }
@@ -116,8 +117,8 @@ PayRecords readPayRecords(data::Database& db, int rno, const QStringList& extraC
         PayLine p;
         p.eeno = static_cast<int>(r.integer(1));
         p.pdate = r.date(2);
-        p.qno = r.text(kFirst);
-        p.qyr = r.text(kFirst + 1);
+        p.qno = r.text(kFirst).trimmed().toInt();
+        p.qyr = r.text(kFirst + 1).trimmed().toInt();
         p.ppSui = r.money(kFirst + 2);
         p.qtdSui = r.money(kFirst + 3);
         p.ytdSui = r.money(kFirst + 4);

@@ -40,7 +40,8 @@ struct StateEmployee {
 struct PayLine {
     int eeno = 0;
     QDate pdate;
-    QString qno, qyr;
+    int qno = 0;  // QNO as a number (0 when not one)
+    int qyr = 0;  // QYR likewise
     Money ppSui, qtdSui, ytdSui;
     long long qtdWeeks = 0;  // QTD_NJWKS in hundredths
     // The description's extra PR columns, in its order.

@@ -110,7 +110,7 @@ StateComputation computeQuarter(const StateDescription& d, const StateEmployer& 
         for (const PayLine& r : input.records.of(e.eeno)) {
             if (r.pdate < period.from) {
                 // The year so far: the last record before the range in From's year.
-                if (r.qyr.trimmed().toInt() == priorYear) {
+                if (r.qyr == priorYear) {
                     prior = r.ytdSui;
                     if (period.quarter == 4) row.yearWages = r.ytdSui.roundedHalfUp(2);
                     if (d.onPriorRecord) d.onPriorRecord(r, e, row);

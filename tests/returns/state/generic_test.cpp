@@ -8,11 +8,11 @@ using ovaft::testing::usd;
 
 namespace {
 
-PayLine line(QDate d, const char* qno, const char* qyr) {
+PayLine line(QDate d, int qno, int qyr) {
     PayLine p;
     p.pdate = d;
-    p.qno = QString::fromLatin1(qno);
-    p.qyr = QString::fromLatin1(qyr);
+    p.qno = qno;
+    p.qyr = qyr;
     return p;
 }
 
@@ -24,13 +24,13 @@ TEST(GenericReport, TheRecordOfTheQuarterWithItsStepBack) {
         int expected;  // index, -1 none
         const char* what;
     } cases[] = {
-        {{line({2021, 4, 1}, "2", "2021"), line({2021, 6, 30}, "2", "2021"), line({2021, 7, 1}, "3", "2021")}, 1,
+        {{line({2021, 4, 1}, 2, 2021), line({2021, 6, 30}, 2, 2021), line({2021, 7, 1}, 3, 2021)}, 1,
          "dated the report date"},
-        {{line({2021, 4, 1}, "2", "2021"), line({2021, 6, 11}, "2", "2021"), line({2021, 7, 1}, "3", "2021")}, 1,
+        {{line({2021, 4, 1}, 2, 2021), line({2021, 6, 11}, 2, 2021), line({2021, 7, 1}, 3, 2021)}, 1,
          "the last before the first after"},
-        {{line({2021, 4, 1}, "2", "2021"), line({2021, 6, 11}, "2", "2021")}, 1, "the last of all"},
-        {{line({2021, 7, 9}, "3", "2021")}, -1, "only a record after the quarter"},
-        {{line({2021, 3, 9}, "1", "2021"), line({2021, 7, 9}, "3", "2021")}, -1, "the quarter never entered"},
+        {{line({2021, 4, 1}, 2, 2021), line({2021, 6, 11}, 2, 2021)}, 1, "the last of all"},
+        {{line({2021, 7, 9}, 3, 2021)}, -1, "only a record after the quarter"},
+        {{line({2021, 3, 9}, 1, 2021), line({2021, 7, 9}, 3, 2021)}, -1, "the quarter never entered"},
         {{}, -1, "no records"},
     };
     for (const Case& c : cases) {
@@ -39,7 +39,7 @@ TEST(GenericReport, TheRecordOfTheQuarterWithItsStepBack) {
         else EXPECT_EQ(got, &c.records[static_cast<size_t>(c.expected)]) << c.what;
     }
     // The fifth quarter matches the next year's first quarter.
-    const std::vector<PayLine> q5{line({2022, 2, 1}, "1", "2022")};
+    const std::vector<PayLine> q5{line({2022, 2, 1}, 1, 2022)};
     EXPECT_EQ(recordOfQuarter(q5, QDate(2022, 3, 31), {5, QStringLiteral("2022")}), &q5[0]);
     ProgramValues v;
     fillProgramValues(v);
