@@ -10,6 +10,7 @@
 #include "windows/employers/employer.h"
 #include "windows/payroll/paydetail.h"
 #include "windows/shell/ovmain.h"
+#include "returns/state/register.h"
 
 namespace ovaft::app {
 
@@ -19,6 +20,7 @@ void registerUnits() {
     ovaft::employees::registerEmployeeWindow();
     ovaft::employees::registerEmployeeAddWindow();
     ovaft::paydetail::registerPayDetailWindow();
+    ovaft::state::registerStateWindows();
     ovaft::federal::registerFederalWindows();
     ovaft::interchange::registerInterchangeWindows();
     ovaft::shell::registerShellWindows();
