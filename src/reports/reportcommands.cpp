@@ -17,17 +17,6 @@ namespace {
 
 QString boxText(const QDate& d) { return formatShortDate(d); }
 
-RangeCaptions liabilityCaptions() {
-    const QString base = QStringLiteral("Date out of range for reporting in ") + programValues().taxYear.text();
-    return {base + QStringLiteral(".."), base + QStringLiteral("..."), base + QStringLiteral("...")};
-}
-
-RangeCaptions withheldCaptions() {
-    const QString base = QStringLiteral("Date out of range for reporting in ") + programValues().taxYear.text() +
-                         QStringLiteral("...");
-    return {base, base, base};
-}
-
 void say(QTextStream& err, const MessageText& m) { err << m.text << '\n'; }
 
 void printTable(QTextStream& out, const ReportTable& t) {
@@ -53,12 +42,12 @@ std::pair<QString, QString> requestedRange(const ReportRequest& q, const ReportR
     return {q.from.isEmpty() ? boxText(r.from) : q.from, q.to.isEmpty() ? boxText(r.to) : q.to};
 }
 
-int liability(data::Database& db, const ReportRequest& q, EmployeeOrder order, QTextStream& out, QTextStream& err,
+int liability(data::Database& db, const ReportRequest& q, EmployeeSequence order, QTextStream& out, QTextStream& err,
               const QDateTime& at) {
     const auto [from, to] = requestedRange(q, quarterRange(1));
-    const RangeCheck check = checkReportRange(from, to, liabilityCaptions());
-    if (check.refusal) {
-        say(err, check.refusal->message);
+    const period::PeriodCheck check = checkLiabilityDates(from, to);
+    if (!check.ok()) {
+        say(err, check.message);
         return 1;
     }
     const auto er = loadReportEmployer(db, q.employer);
@@ -66,7 +55,7 @@ int liability(data::Database& db, const ReportRequest& q, EmployeeOrder order, Q
         err << " Employer not found " << '\n';
         return 1;
     }
-    const auto t = extractTaxLiability(db, q.employer, *check.range, order);
+    const auto t = extractTaxLiability(db, q.employer, ReportRange{check.from, check.to}, order);
     if (t->noEmployees) err << "No employees on file for this employer..." << '\n';
     if (!q.pdf.isEmpty() && !writePdf(composeTaxLiabilityReport(*er, *t, at), q.pdf, out, err)) return 1;
     if (q.json) out << QJsonDocument(liabilityJson(*er, *t)).toJson(QJsonDocument::Indented);
@@ -74,7 +63,7 @@ int liability(data::Database& db, const ReportRequest& q, EmployeeOrder order, Q
     return 0;
 }
 
-int withheld(data::Database& db, const ReportRequest& q, EmployeeOrder order, QTextStream& out, QTextStream& err,
+int withheld(data::Database& db, const ReportRequest& q, EmployeeSequence order, QTextStream& out, QTextStream& err,
              const QDateTime& at) {
     const ProgramValues& pv = programValues();
     QString from, to;
@@ -121,12 +110,12 @@ int withheld(data::Database& db, const ReportRequest& q, EmployeeOrder order, QT
         }
         from = to = date;
     }
-    const RangeCheck check = checkReportRange(from, to, withheldCaptions());
-    if (check.refusal) {
-        say(err, check.refusal->message);
+    const period::PeriodCheck check = checkWithheldDates(from, to);
+    if (!check.ok()) {
+        say(err, check.message);
         return 1;
     }
-    const auto x = extractWithheld(db, q.employer, *check.range, order);
+    const auto x = extractWithheld(db, q.employer, ReportRange{check.from, check.to}, order);
     if (!x) {
         err << " Employer not found " << '\n';
         return 1;

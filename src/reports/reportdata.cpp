@@ -1,11 +1,9 @@
 #include "reports/reportdata.h"
 
 #include "core/dates.h"
+#include "data/bulk.h"
 #include "payroll/payrecords.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace ovaft::reports {
 
@@ -32,11 +30,11 @@ QDate storedDate(const QDate& d) { return meansNoDate(d) ? QDate() : d; }
 
 }  // namespace
 
-std::optional<EmployeeOrder> employeeOrderOf(const QString& word) {
+std::optional<EmployeeSequence> employeeOrderOf(const QString& word) {
     const QString w = word.trimmed().toLower();
-    if (w == QLatin1String("alpha")) return EmployeeOrder::Alphabetic;
-    if (w == QLatin1String("ssn")) return EmployeeOrder::Ssn;
-    if (w == QLatin1String("entry")) return EmployeeOrder::Entry;
+    if (w == QLatin1String("alpha")) return EmployeeSequence::Alphabetic;
+    if (w == QLatin1String("ssn")) return EmployeeSequence::Ssn;
+    if (w == QLatin1String("entry")) return EmployeeSequence::Entry;
     return std::nullopt;
 }
 
@@ -85,13 +83,8 @@ std::optional<ReportEmployer> loadReportEmployer(data::Database& db, int rno) {
     return e;
 }
 
-std::vector<ReportEmployee> loadReportEmployees(data::Database& db, int rno, EmployeeOrder order) {
-    QString orderBy;
-    switch (order) {
-    case EmployeeOrder::Alphabetic: orderBy = data::orderByNames({QStringLiteral("LN")}, QStringLiteral("EENO")); break;
-    case EmployeeOrder::Ssn: orderBy = QStringLiteral("ORDER BY SSN, EENO"); break;
-    case EmployeeOrder::Entry: orderBy = QStringLiteral("ORDER BY EENO"); break;
-    }
+std::vector<ReportEmployee> loadReportEmployees(data::Database& db, int rno, EmployeeSequence order) {
+    const QString orderBy = period::employeeOrderBy(order);
     std::vector<ReportEmployee> out;
     for (const data::Row& r : db.select(QStringLiteral("SELECT * FROM EE WHERE ERNO = ? ") + orderBy, {rno},
                                         QStringLiteral("EE"), QStringLiteral("Reading the employees"))) {
@@ -113,42 +106,37 @@ std::vector<ReportEmployee> loadReportEmployees(data::Database& db, int rno, Emp
     return out;
 }
 
-PayRecordsByEmployee loadEmployerPayRecords(data::Database& db, int rno) {
+PayRecordsByEmployee loadEmployerPayRecords(data::Database& db, int rno, const ReportRange& range) {
     const auto& fields = payroll::amountFields();
-    QStringList columns{QStringLiteral("PR.EENO"), QStringLiteral("PR.PDATE"), QStringLiteral("PR.QNO"),
-                        QStringLiteral("PR.QYR"), QStringLiteral("PR.PP_NJWKS"), QStringLiteral("PR.QTD_NJWKS")};
+    data::PayRecordQuery q;
+    q.employers = {rno};
+    if (range.from.isValid()) q.from = QDate(range.from.year(), 1, 1);
+    q.to = range.to;
+    q.columns = {QStringLiteral("QNO"), QStringLiteral("QYR"), QStringLiteral("PP_NJWKS"), QStringLiteral("QTD_NJWKS")};
     for (const char* prefix : {"PP_", "QTD_", "YTD_"})
-        for (const auto& f : fields) columns << QStringLiteral("PR.") + QLatin1String(prefix) + QLatin1String(f.suffix);
-    const QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-                        QStringLiteral(" FROM PR JOIN EE ON EE.EENO = PR.EENO WHERE EE.ERNO = ? "
-                                       "ORDER BY PR.EENO, PR.PDATE");
-    QSqlQuery q(QSqlDatabase::database(db.connectionName(), false));
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw data::DbError(QStringLiteral("Reading the pay records"), q.lastError().text());
-    q.addBindValue(rno);
-    if (!q.exec()) throw data::DbError(QStringLiteral("Reading the pay records"), q.lastError().text());
+        for (const auto& f : fields) q.columns << QLatin1String(prefix) + QLatin1String(f.suffix);
 
     PayRecordsByEmployee out;
     std::vector<ReportPayRecord>* current = nullptr;
-    int currentEmployee = -1;
-    const auto money = [&q](int i) { return centsHalfUp(Money::fromUnits(q.value(i).toLongLong())); };
-    while (q.next()) {
-        const int eeno = q.value(0).toInt();
+    long long currentEmployee = -1;
+    data::Bulk bulk(db);
+    bulk.readPayRecords(q, [&](const data::BulkRow& row) {
+        const long long eeno = row.integer(1);
         if (eeno != currentEmployee || !current) {
-            current = &out[eeno];
+            current = &out[static_cast<int>(eeno)];
             currentEmployee = eeno;
         }
         ReportPayRecord r;
-        r.payDate = storedDate(QDate::fromString(q.value(1).toString(), Qt::ISODate));
-        r.quarter = q.value(2).toString().trimmed();
-        r.year = q.value(3).toString().trimmed();
-        r.ppWeeks = hundredthsHalfUp(q.value(4).toLongLong());
-        r.qtdWeeks = q.value(5).toLongLong();  // kept in hundredths already
-        int i = 6;
+        r.payDate = storedDate(row.date(2));
+        r.quarter = row.text(3).trimmed();
+        r.year = row.text(4).trimmed();
+        r.ppWeeks = hundredthsHalfUp(row.integer(5));
+        r.qtdWeeks = row.integer(6);  // stored in hundredths
+        int i = 7;
         for (payroll::PayAmounts* set : {&r.pp, &r.qtd, &r.ytd})
-            for (const auto& f : fields) set->*(f.member) = money(i++);
+            for (const auto& f : fields) set->*(f.member) = centsHalfUp(row.money(i++));
         current->push_back(std::move(r));
-    }
+    });
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include "data/database.h"
 #include "payroll/paycompute.h"
+#include "reports/reportperiod.h"
 
 #include <QDate>
 #include <QString>
@@ -16,9 +17,8 @@
 
 namespace ovaft::reports {
 
-enum class EmployeeOrder { Alphabetic, Ssn, Entry };
 // "alpha", "ssn", "entry" (the command line's words); nothing for any other.
-std::optional<EmployeeOrder> employeeOrderOf(const QString& word);
+std::optional<EmployeeSequence> employeeOrderOf(const QString& word);
 
 // One tax's employer columns: ER_X_FLG, ER_X_PCT, ER_X_UPL (or the EE_
 // defaults handed to new employees).
@@ -70,9 +70,10 @@ struct ReportPayRecord {
 using PayRecordsByEmployee = std::map<int, std::vector<ReportPayRecord>>;
 
 std::optional<ReportEmployer> loadReportEmployer(data::Database& db, int rno);
-std::vector<ReportEmployee> loadReportEmployees(data::Database& db, int rno, EmployeeOrder order);
-// Every pay record of the employer's employees, in one query.
-PayRecordsByEmployee loadEmployerPayRecords(data::Database& db, int rno);
+std::vector<ReportEmployee> loadReportEmployees(data::Database& db, int rno, EmployeeSequence order);
+// The pay records of the employer's employees from the first day of From's
+// year (where the year-to-date starting points are) through To, in one pass.
+PayRecordsByEmployee loadEmployerPayRecords(data::Database& db, int rno, const ReportRange& range);
 
 // Half up to cents, and hundredths of a week from the stored thousandths.
 Money centsHalfUp(Money m);

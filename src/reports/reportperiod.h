@@ -1,8 +1,11 @@
-// The report windows' From/To dates: the checks every report runs on them,
-// with their messages, and the five quarter options.
+// The report range and the quarter helpers the reports use, over the
+// period parts every period report shares.
 #pragma once
 
 #include "core/messagestyle.h"
+#include "returns/period/datechecks.h"
+#include "returns/period/quarters.h"
+#include "returns/period/sequence.h"
 
 #include <QDate>
 #include <QString>
@@ -11,38 +14,25 @@
 
 namespace ovaft::reports {
 
+using period::EmployeeSequence;
+
 struct ReportRange {
     QDate from, to;
-};
-
-// The captions a report gives the out-of-range and order messages.
-struct RangeCaptions {
-    QString fromOutOfRange;
-    QString toOutOfRange;
-    QString order;
-};
-
-struct DateRefusal {
-    enum class Box { From, To } box = Box::From;
-    MessageText message;
-};
-
-struct RangeCheck {
-    std::optional<ReportRange> range;   // both dates passed
-    std::optional<DateRefusal> refusal; // else the first that failed
 };
 
 // "Date not valid. Format is mm/dd/yy." and its caption.
 MessageText invalidDateMessage();
 // A date typed in a report's date box, or nothing when it is not a date.
 std::optional<QDate> reportDateOf(const QString& text);
-// From, then To: a valid date each, within the pay dates of the year, From not after To.
-RangeCheck checkReportRange(const QString& fromText, const QString& toText, const RangeCaptions& captions);
 
-// Quarter options 1..5: "1st quarter '21" ... "1st quarter '22".
-QString quarterOptionCaption(int quarter);
+// First and last day of quarter option 1..5.
 ReportRange quarterRange(int quarter);
-// The quarter (1..5) whose last day is the first not before `d`, or 0 after the fifth.
+// The quarter (1..5) a date falls in, 0 after the fifth.
 int reportQuarterOf(const QDate& d);
+
+// The From/To checks with the tax liability report's captions (From's range
+// caption ends in "..") or the withheld tax report's ("..." for every box).
+period::PeriodCheck checkLiabilityDates(const QString& fromText, const QString& toText);
+period::PeriodCheck checkWithheldDates(const QString& fromText, const QString& toText);
 
 }  // namespace ovaft::reports

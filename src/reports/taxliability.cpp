@@ -143,9 +143,9 @@ void countStatistics(const ReportEmployee& e, const ReportRange& range, int quar
         return;
     }
     if ((e.separated.isValid() && e.separated < from) || (e.hired.isValid() && e.hired > to)) return;
-    const ProgramValues& pv = programValues();
+    const auto twelfths = period::twelfthsOf(programValues(), quarter);
     for (int m = 0; m < 3; ++m) {
-        const QDate twelfth = *parseDateText(pv.twelfthOfMonth[(quarter - 1) * 3 + m]);
+        const QDate twelfth = twelfths[static_cast<size_t>(m)];
         if (e.separated.isValid() && e.separated < twelfth) break;
         if (hiredBefore || onOrBefore(e.hired, twelfth)) {
             if (m == 0) {
@@ -362,11 +362,11 @@ TaxLiability computeTaxLiability(const ReportEmployer& employer, const std::vect
 }
 
 std::optional<TaxLiability> extractTaxLiability(data::Database& db, int employer, const ReportRange& range,
-                                                EmployeeOrder order, const ProgressStep& progress) {
+                                                EmployeeSequence order, const ProgressStep& progress) {
     const auto er = loadReportEmployer(db, employer);
     if (!er) return std::nullopt;
     const auto employees = loadReportEmployees(db, employer, order);
-    const auto records = employees.empty() ? PayRecordsByEmployee{} : loadEmployerPayRecords(db, employer);
+    const auto records = employees.empty() ? PayRecordsByEmployee{} : loadEmployerPayRecords(db, employer, range);
     return computeTaxLiability(*er, employees, records, range, progress);
 }
 

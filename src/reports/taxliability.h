@@ -93,7 +93,7 @@ TaxLiability computeTaxLiability(const ReportEmployer& employer, const std::vect
                                  const ProgressStep& progress = {});
 // Reads what the report needs and computes it; nothing when there is no such employer.
 std::optional<TaxLiability> extractTaxLiability(data::Database& db, int employer, const ReportRange& range,
-                                                EmployeeOrder order, const ProgressStep& progress = {});
+                                                EmployeeSequence order, const ProgressStep& progress = {});
 
 // The three grids as the window shows them.
 ReportTable liabilityTable(const TaxLiability& t);

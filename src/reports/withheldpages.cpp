@@ -110,11 +110,11 @@ QString detailText(WithheldDetail d) {
     return {};
 }
 
-QString orderText(EmployeeOrder o) {
+QString orderText(EmployeeSequence o) {
     switch (o) {
-    case EmployeeOrder::Alphabetic: return QStringLiteral("Alphabetic sequence");
-    case EmployeeOrder::Ssn: return QStringLiteral("Social security number sequence");
-    case EmployeeOrder::Entry: return QStringLiteral("Entry sequence");
+    case EmployeeSequence::Alphabetic: return QStringLiteral("Alphabetic sequence");
+    case EmployeeSequence::Ssn: return QStringLiteral("Social security number sequence");
+    case EmployeeSequence::Entry: return QStringLiteral("Entry sequence");
     }
     return {};
 }

@@ -18,7 +18,7 @@ struct WithheldPrint {
     const ReportEmployer* employer = nullptr;
     const WithheldReport* report = nullptr;
     const PayRecordsByEmployee* records = nullptr;
-    EmployeeOrder employeeOrder = EmployeeOrder::Entry;
+    EmployeeSequence employeeOrder = EmployeeSequence::Entry;
     PayRecordOrder recordOrder = PayRecordOrder::NewestFirst;
     QDateTime printedAt;
 };

@@ -89,11 +89,11 @@ WithheldSummary summarize(const WithheldReport& report, const PayRecordsByEmploy
 }
 
 std::optional<WithheldExtract> extractWithheld(data::Database& db, int employer, const ReportRange& range,
-                                               EmployeeOrder order, const ProgressStep& progress) {
+                                               EmployeeSequence order, const ProgressStep& progress) {
     auto er = loadReportEmployer(db, employer);
     if (!er) return std::nullopt;
     const auto employees = loadReportEmployees(db, employer, order);
-    WithheldExtract x{*er, {}, employees.empty() ? PayRecordsByEmployee{} : loadEmployerPayRecords(db, employer)};
+    WithheldExtract x{*er, {}, employees.empty() ? PayRecordsByEmployee{} : loadEmployerPayRecords(db, employer, range)};
     x.report = computeWithheld(*er, employees, x.records, range, progress);
     return x;
 }

@@ -66,7 +66,7 @@ struct WithheldExtract {
     PayRecordsByEmployee records;
 };
 std::optional<WithheldExtract> extractWithheld(data::Database& db, int employer, const ReportRange& range,
-                                               EmployeeOrder order, const ProgressStep& progress = {});
+                                               EmployeeSequence order, const ProgressStep& progress = {});
 
 // The employee grid and the employer totals boxes (box name, JSON key, amount).
 ReportTable withheldTable(const WithheldReport& r);
