@@ -17,7 +17,7 @@ QString printedDate(const QDate& d) { return d.isValid() && !meansNoDate(d) ? fo
 QString printedTime(const QDateTime& at) { return at.time().toString(QStringLiteral("hh:mm:ss AP")); }
 
 void advance(printing::PageComposer& c, int lines) {
-    for (int i = 0; i < lines; ++i) c.lineAdvance();
+    c.moveTo(c.leftOrigin(), c.currentY() + lines * c.lineStep());
 }
 
 void advanceBy(printing::PageComposer& c, double inches) { c.moveTo(c.currentX(), c.currentY() + inches); }

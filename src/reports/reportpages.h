@@ -20,7 +20,7 @@ QString printedTime(const QDateTime& at);
 
 // Places `text` at (x, current Y).
 inline void placeAt(printing::PageComposer& c, double x, const QString& text) { c.placeText(x, c.currentY(), text); }
-// Moves down n lines of the job's step (or of `step`).
+// Moves down n lines of the job's step, back at the left margin.
 void advance(printing::PageComposer& c, int lines = 1);
 void advanceBy(printing::PageComposer& c, double inches);
 

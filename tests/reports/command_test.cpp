@@ -1,0 +1,185 @@
+#include "fixture.h"
+#include "reports/reportcommands.h"
+#include "reports/reportjson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace ovaft::reports {
+namespace {
+
+using testing::Person;
+using testing::ReportDb;
+using testing::usd;
+
+struct CliRun {
+    int status = 0;
+    QString out, err;
+    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
+};
+
+CliRun run(const QString& db, ReportRequest q) {
+    CliRun r;
+    QTextStream out(&r.out), err(&r.err);
+    r.status = runReport(db, q, out, err, QDateTime(QDate(2022, 1, 20), QTime(9, 0)));
+    out.flush();
+    err.flush();
+    return r;
+}
+
+class ReportCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.addEmployer(QStringLiteral("NJ"), {{"DTLMT", QStringLiteral("2021-02-15")}});
+        db.addEmployee(Person{});
+        Person b;
+        b.eeno = 2;
+        b.last = QStringLiteral("Baker");
+        b.ssn = QStringLiteral("111223333");
+        db.addEmployee(b);
+        for (int e = 1; e <= 2; ++e) {
+            payroll::PayAmounts a = ReportDb::wages(usd("1000.00"));
+            a.fitwh = usd("100.00");
+            db.addPay(e, QDate(2021, 1, 15), a, 1000);
+            db.addPay(e, QDate(2021, 2, 15), a, 1000);
+            db.addPay(e, QDate(2021, 5, 15), a, 1000);
+        }
+    }
+    ReportRequest request(const char* kind) {
+        ReportRequest q;
+        q.kind = QString::fromLatin1(kind);
+        q.employer = 1;
+        q.json = true;
+        return q;
+    }
+    ReportDb db;
+};
+
+TEST_F(ReportCommand, LiabilityJsonIsTheGridsCellForCell) {
+    const CliRun r = run(db.path(), request("liability"));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QJsonObject o = r.json();
+    EXPECT_EQ(o.value(QStringLiteral("from")).toString(), QStringLiteral("01/01/21"));
+    EXPECT_EQ(o.value(QStringLiteral("to")).toString(), QStringLiteral("03/31/21"));
+    auto d = db.open();
+    const TaxLiability t = *extractTaxLiability(d, 1, {QDate(2021, 1, 1), QDate(2021, 3, 31)}, EmployeeSequence::Entry);
+    const struct {
+        const char* key;
+        ReportTable table;
+    } grids[] = {{"rows", liabilityTable(t)},
+                 {"employee_contributions", employeeContributionsTable(t)},
+                 {"employer_contributions", employerContributionsTable(t)}};
+    for (const auto& g : grids) {
+        const QJsonArray rows = o.value(QLatin1String(g.key)).toArray();
+        ASSERT_EQ(rows.size(), static_cast<int>(g.table.rows.size())) << g.key;
+        for (int i = 0; i < rows.size(); ++i)
+            for (size_t c = 0; c < g.table.columns.size(); ++c) {
+                QString cell = g.table.rows[static_cast<size_t>(i)][static_cast<int>(c)];
+                if (cell == QLatin1String("9.999999")) cell = QStringLiteral("(variable)");
+                EXPECT_EQ(rows[i].toObject().value(jsonKeyOf(g.table.columns[c].head)).toString(), cell)
+                    << g.key << " row " << i << " " << g.table.columns[c].head.toStdString();
+            }
+    }
+    const QJsonObject fed = o.value(QStringLiteral("rows")).toArray()[0].toObject();
+    EXPECT_EQ(fed.value(QStringLiteral("tax")).toString(), QStringLiteral("Fed Income"));
+    EXPECT_EQ(fed.value(QStringLiteral("b_rate")).toString(), QStringLiteral("(variable)"));
+    EXPECT_EQ(fed.value(QStringLiteral("b_gross_tax")).toString(), QStringLiteral("400.00"));
+    const QJsonObject ee = o.value(QStringLiteral("employee_contributions")).toArray()[0].toObject();
+    EXPECT_EQ(ee.value(QStringLiteral("fit_wh")).toString(), QStringLiteral("200.00"));
+    EXPECT_EQ(ee.value(QStringLiteral("mc_wages_gt_200k")).toString(), QStringLiteral("0.00"));
+    EXPECT_EQ(ee.value(QStringLiteral("eeno")).toString(), QStringLiteral("0001"));
+    EXPECT_EQ(o.value(QStringLiteral("statistics")).toObject().value(QStringLiteral("paycount")).toInt(), 4);
+    EXPECT_EQ(o.value(QStringLiteral("statistics")).toObject().value(QStringLiteral("month3w")).toInt(), 0);
+}
+
+TEST_F(ReportCommand, OrderAndQuarter) {
+    ReportRequest q = request("withheld");
+    q.order = QStringLiteral("alpha");
+    q.quarter = 2;
+    const CliRun r = run(db.path(), q);
+    ASSERT_EQ(r.status, 0);
+    const QJsonArray rows = r.json().value(QStringLiteral("rows")).toArray();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toObject().value(QStringLiteral("last_name")).toString(), QStringLiteral("Adams"));
+    EXPECT_EQ(rows[1].toObject().value(QStringLiteral("ssn")).toString(), QStringLiteral("111223333"));
+    EXPECT_EQ(rows[0].toObject().value(QStringLiteral("fit_wages")).toString(), QStringLiteral("1000.00"));
+    const QJsonObject totals = r.json().value(QStringLiteral("totals")).toObject();
+    EXPECT_EQ(totals.value(QStringLiteral("estimated_net_wages")).toString(), QStringLiteral("1800.00"));
+    EXPECT_EQ(totals.value(QStringLiteral("hrs_wks_worked")).toString(), QStringLiteral("2.0"));
+}
+
+TEST_F(ReportCommand, RefusalsPrintTheWindowTextsAndFail) {
+    ReportRequest q = request("liability");
+    q.from = QStringLiteral("03/31/21");
+    q.to = QStringLiteral("01/01/21");
+    CliRun r = run(db.path(), q);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, QStringLiteral("\"From date\" must be earlier than \"To date\" \n"));
+    EXPECT_TRUE(r.out.isEmpty());
+
+    q.employer = 7;
+    q.from = QStringLiteral("01/01/21");
+    q.to = QStringLiteral("03/31/21");
+    r = run(db.path(), q);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, QStringLiteral(" Employer not found \n"));
+
+    ReportRequest s = request("summary");
+    r = run(db.path(), s);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, QStringLiteral(" Please specify Quarter for the report\n"));
+}
+
+TEST_F(ReportCommand, SummaryMovesTheQuarterAndAddsTheCurrentRecord) {
+    ReportRequest q = request("summary");
+    q.quarter = 1;
+    q.to = QStringLiteral("06/30/21");
+    const CliRun r = run(db.path(), q);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QStringLiteral(" The end date you entered was for a diffent quarter. \n"));
+    const QJsonObject row = r.json().value(QStringLiteral("rows")).toArray()[0].toObject();
+    EXPECT_EQ(row.value(QStringLiteral("pay_date")).toString(), QStringLiteral("05/15/21"));
+    EXPECT_FALSE(row.value(QStringLiteral("not_paid_this_quarter")).toBool());
+    EXPECT_EQ(row.value(QStringLiteral("cur")).toObject().value(QStringLiteral("fit_wages")).toString(),
+              QStringLiteral("1000.00"));
+    EXPECT_EQ(row.value(QStringLiteral("ytd")).toObject().value(QStringLiteral("fit_wages")).toString(),
+              QStringLiteral("3000.00"));
+    const QJsonObject totals = r.json().value(QStringLiteral("totals")).toObject();
+    EXPECT_EQ(totals.value(QStringLiteral("ytd")).toObject().value(QStringLiteral("fit_wh")).toString(),
+              QStringLiteral("600.00"));
+}
+
+TEST_F(ReportCommand, AuditDefaultsToTheLastPayDate) {
+    const CliRun r = run(db.path(), request("audit"));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QJsonObject o = r.json();
+    EXPECT_EQ(o.value(QStringLiteral("from")).toString(), QStringLiteral("02/15/21"));
+    EXPECT_EQ(o.value(QStringLiteral("to")).toString(), QStringLiteral("02/15/21"));
+    EXPECT_EQ(o.value(QStringLiteral("rows")).toArray()[1].toObject().value(QStringLiteral("pay_date")).toString(),
+              QStringLiteral("02/15/21"));
+    ReportRequest bad = request("audit");
+    bad.date = QStringLiteral("02/30/21");
+    const CliRun refused = run(db.path(), bad);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, QStringLiteral("Date not valid. Format is mm/dd/yy.\n"));
+}
+
+TEST_F(ReportCommand, PdfIsWritten) {
+    QTemporaryDir dir;
+    for (const char* kind : {"liability", "withheld", "audit"}) {
+        ReportRequest q = request(kind);
+        q.json = false;
+        q.pdf = dir.filePath(QString::fromLatin1(kind) + QStringLiteral(".pdf"));
+        const CliRun r = run(db.path(), q);
+        ASSERT_EQ(r.status, 0) << kind << r.err.toStdString();
+        QFile f(q.pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << kind;
+        EXPECT_TRUE(f.read(5).startsWith("%PDF")) << kind;
+    }
+}
+
+}  // namespace
+}  // namespace ovaft::reports
