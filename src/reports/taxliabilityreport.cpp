@@ -67,11 +67,11 @@ TaxLiabilityReportWindow::~TaxLiabilityReportWindow() = default;
 
 void TaxLiabilityReportWindow::buildControls() {
     std::vector<ControlSpec> t = period::headingControls(120, 60);
-    t.push_back({QStringLiteral("TLRTabs"), ControlKind::Tabs, QString(), {120, 360, 10260, 6600}});
-    for (const ControlSpec& c : period::calculatingControls({3500, 7100, 2200, 300}, {120, 7450, 3200, 250}))
+    t.push_back({QStringLiteral("TLRTabs"), ControlKind::Tabs, QString(), {120, 360, 10260, 5900}});
+    for (const ControlSpec& c : period::calculatingControls({3500, 6880, 2200, 300}, {120, 6900, 3200, 250}))
         t.push_back(c);
-    t.push_back({QStringLiteral("DMW"), ControlKind::Button, QStringLiteral("Print the report"), {6300, 7060, 1900, 420}});
-    t.push_back({QStringLiteral("cmdCancel"), ControlKind::Button, QStringLiteral("Exit/Close"), {8400, 7060, 1900, 420}});
+    t.push_back({QStringLiteral("DMW"), ControlKind::Button, QStringLiteral("Print the report"), {6300, 6400, 1900, 420}});
+    t.push_back({QStringLiteral("cmdCancel"), ControlKind::Button, QStringLiteral("Exit/Close"), {8400, 6400, 1900, 420}});
     build(t);
     setEscapeButton(control<QPushButton>(QStringLiteral("cmdCancel")));
     calculating_ = std::make_unique<period::CalculatingDisplay>(control<QLabel>(QStringLiteral("loading")),
@@ -83,7 +83,7 @@ void TaxLiabilityReportWindow::buildControls() {
     for (int i = 0; i < 5; ++i) {
         pages[i] = ui::addTabPage(tabs_, QString::fromLatin1(pageNames[i]), kTabs[i]);
         const QString nextName = QStringLiteral("cmdNext%1").arg(i);
-        ui::buildControls(pages[i], {{nextName, ControlKind::Button, QStringLiteral("Next ->"), {8800, 5700, 1200, 400}}}, controls());
+        ui::buildControls(pages[i], {{nextName, ControlKind::Button, QStringLiteral("Next ->"), {8800, 4950, 1200, 400}}}, controls());
         connect(control<QPushButton>(nextName), &QPushButton::clicked, this, [this, i] { next(i); });
     }
     auto& c = controls();
@@ -112,7 +112,7 @@ void TaxLiabilityReportWindow::buildControls() {
          {240, 3200, 9600, 700});
 
     // Employer Tax Liability
-    ui::buildControls(pages[1], {{QStringLiteral("ersf"), ControlKind::Grid, QString(), {120, 120, 9900, 4000}}}, c);
+    ui::buildControls(pages[1], {{QStringLiteral("ersf"), ControlKind::Grid, QString(), {120, 120, 9900, 3300}}}, c);
     const QString notes[] = {
         QStringLiteral("\"9.9999\" is shown as the employee contribution rate when rates vary by employee.   "),
         QStringLiteral("Columns labed \"A\" are EMPLOYER contibution totals.  "),
@@ -120,7 +120,7 @@ void TaxLiabilityReportWindow::buildControls() {
         QStringLiteral("Use the horizontal scroll bar to view all amounts."),
         QStringLiteral("* Rate for Employee Medicare excess wages is 0.0235  ")};
     for (int i = 0; i < 5; ++i)
-        note(pages[1], c, QStringLiteral("lblNote%1").arg(i + 1), notes[i], {240, 4200 + i * 280, 8400, 260});
+        note(pages[1], c, QStringLiteral("lblNote%1").arg(i + 1), notes[i], {240, 3500 + i * 280, 8400, 260});
 
     // Contributions
     const struct {
@@ -135,19 +135,19 @@ void TaxLiabilityReportWindow::buildControls() {
                          QStringLiteral("No employees on file for this employer..."), {240, 1800, 6000, 300}};
         none.visible = false;
         ui::buildControls(page,
-                          {{g, ControlKind::Grid, QString(), {120, 120, 9900, 4300}},
+                          {{g, ControlKind::Grid, QString(), {120, 120, 9900, 3800}},
                            none,
                            {QString::fromLatin1(k.button), ControlKind::Button,
-                            QStringLiteral("Show Employee Pay Details"), {120, 4550, 2600, 400}}},
+                            QStringLiteral("Show Employee Pay Details"), {120, 4050, 2600, 400}}},
                           c);
         note(page, c, g + QStringLiteral("Hint1"),
              QStringLiteral("Select employee and click 'Show Employee Pay Details'  (or double click Employee) to view "
                             "pay details."),
-             {2900, 4520, 5700, 460});
+             {2900, 4020, 5700, 460});
         note(page, c, g + QStringLiteral("Hint2"),
              QStringLiteral("Click and hold the horizontal scroll bar button and scroll to the right or left  to view "
                             "details.  "),
-             {2900, 5050, 5700, 460});
+             {2900, 4500, 5700, 460});
         ui::Grid* grid = control<ui::Grid>(g);
         QPushButton* button = control<QPushButton>(QString::fromLatin1(k.button));
         connect(button, &QPushButton::clicked, this, [this, grid, button] { togglePayDetails(grid, button); });
@@ -168,7 +168,7 @@ void TaxLiabilityReportWindow::buildControls() {
                  {"ioPayCount", "Number of pay records used to produce this report"},
                  {"ioActiveCount", "Number of employees active this quarter"},
                  {"ioLastDayCount", "Employees employed last day of quarter"}};
-    int y = 300;
+    int y = 200;
     for (const auto& s : stats) {
         const QString box = QString::fromLatin1(s.box);
         ControlSpec edit{box, ControlKind::Edit, QString(), {6400, y, 900, 300}};
@@ -178,14 +178,14 @@ void TaxLiabilityReportWindow::buildControls() {
                                       {240, y + 30, 6000, 260}},
                                      edit},
                           c);
-        y += 420;
+        y += 400;
     }
     QLabel* notQuarter = note(pages[4], c, QStringLiteral("lblNotQuarter"),
                               QStringLiteral("Values are zero because From/To dates are not Quarter Start/End dates."),
-                              {240, y + 200, 8000, 300});
+                              {240, y + 100, 8000, 300});
     notQuarter->hide();
 
-    details_ = new PayDetailsFrame(client(), {240, 700, 10020, 4700},
+    details_ = new PayDetailsFrame(client(), {240, 700, 10020, 4300},
                                    {{QStringLiteral("ioFN"), QStringLiteral("First name"), 1700},
                                     {QStringLiteral("ioMN"), QStringLiteral("Middle name or initial"), 1700},
                                     {QStringLiteral("ioLN"), QStringLiteral("Last name"), 2200},

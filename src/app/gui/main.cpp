@@ -1,5 +1,7 @@
 // The program: one QApplication, the window units registered, then OVMAIN.
 #include "backup/workingfiles.h"
+#include "reports/taxliabilityreport.h"
+#include "reports/withheldtaxreport.h"
 #include "ui/application.h"
 #include "windows/employees/employee.h"
 #include "windows/employees/employeeadd.h"
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
     ovaft::employees::registerEmployeeWindow();
     ovaft::employees::registerEmployeeAddWindow();
     ovaft::paydetail::registerPayDetailWindow();
+    ovaft::reports::registerTaxLiabilityReportWindow();
+    ovaft::reports::registerWithheldTaxReportWindow();
     ovaft::shell::registerShellWindows();
 
     ovaft::shell::runMain();
