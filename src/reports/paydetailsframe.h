@@ -35,7 +35,7 @@ public:
     // first time, the hint (when set) is shown once it is up.
     void open(const QStringList& names, const ReportTable& records);
     void close();
-    bool isOpen() const { return isVisible(); }
+    bool isOpen() const { return !isHidden(); }
     void setFirstOpenHint(const MessageText& hint) { hint_ = hint; }
 
     ui::Grid* grid() const { return grid_; }
