@@ -115,7 +115,7 @@ int withheld(data::Database& db, const ReportRequest& q, EmployeeSequence order,
         say(err, check.message);
         return 1;
     }
-    const auto x = extractWithheld(db, q.employer, ReportRange{check.from, check.to}, order);
+    const auto x = extractWithheld(db, q.employer, ReportRange{check.from, check.to}, order, variant ? AllParts : PayPeriod);
     if (!x) {
         err << " Employer not found " << '\n';
         return 1;

@@ -2,7 +2,8 @@
 
 #include "core/dates.h"
 #include "data/bulk.h"
-#include "payroll/payrecords.h"
+
+#include <algorithm>
 
 
 namespace ovaft::reports {
@@ -48,7 +49,10 @@ EmployerTax ReportEmployer::ee(const QString& code) const {
     return it == eeTaxes.end() ? EmployerTax{} : it->second;
 }
 
-Money centsHalfUp(Money m) { return m.roundedHalfUp(2); }
+Money centsHalfUp(Money m) {
+    // Stored amounts are almost always whole cents already.
+    return m.units() % 100 == 0 ? m : m.roundedHalfUp(2);
+}
 
 long long hundredthsHalfUp(long long thousandths) {
     // Halves go toward +infinity: floor((v + 5) / 10).
@@ -84,60 +88,130 @@ std::optional<ReportEmployer> loadReportEmployer(data::Database& db, int rno) {
 }
 
 std::vector<ReportEmployee> loadReportEmployees(data::Database& db, int rno, EmployeeSequence order) {
-    const QString orderBy = period::employeeOrderBy(order);
+    QStringList columns{QStringLiteral("EENO"), QStringLiteral("TPYR"), QStringLiteral("LN"),  QStringLiteral("FN"),
+                        QStringLiteral("MN"),   QStringLiteral("SUF"),  QStringLiteral("SSN"), QStringLiteral("DOH"),
+                        QStringLiteral("SEPDATE"), QStringLiteral("SEX"), QStringLiteral("PRVT_INS")};
+    // The withholding flag and the wage base of each tax the reports split.
+    const QStringList taxes{QStringLiteral("SST"), QStringLiteral("MED"), QStringLiteral("SIT"), QStringLiteral("SDI"),
+                            QStringLiteral("SUI"), QStringLiteral("SX1"), QStringLiteral("LO1"), QStringLiteral("LO2")};
+    payroll::TaxSetting payroll::EmployeeTaxSettings::*const members[] = {
+        &payroll::EmployeeTaxSettings::sst, &payroll::EmployeeTaxSettings::med, &payroll::EmployeeTaxSettings::sit,
+        &payroll::EmployeeTaxSettings::sdi, &payroll::EmployeeTaxSettings::sui, &payroll::EmployeeTaxSettings::sx1,
+        &payroll::EmployeeTaxSettings::lo1, &payroll::EmployeeTaxSettings::lo2};
+    for (const QString& t : taxes) columns << t + QStringLiteral("_WHFLG") << t + QStringLiteral("_UPL");
+    QString orderBy = period::employeeOrderBy(order);
+    orderBy.remove(QStringLiteral("ORDER BY "));
+
     std::vector<ReportEmployee> out;
-    for (const data::Row& r : db.select(QStringLiteral("SELECT * FROM EE WHERE ERNO = ? ") + orderBy, {rno},
-                                        QStringLiteral("EE"), QStringLiteral("Reading the employees"))) {
+    data::Bulk bulk(db);
+    auto reader = bulk.select(data::table(QStringLiteral("EE")), columns, QStringLiteral("ERNO = ?"), orderBy,
+                              {data::Cell::ofInteger(rno)});
+    while (reader->next()) {
+        const data::BulkRow& r = reader->row();
         ReportEmployee e;
-        e.eeno = static_cast<int>(r.integer(QStringLiteral("EENO")));
-        e.tpyr = r.text(QStringLiteral("TPYR"));
-        e.ln = r.text(QStringLiteral("LN"));
-        e.fn = r.text(QStringLiteral("FN"));
-        e.mn = r.text(QStringLiteral("MN"));
-        e.suf = r.text(QStringLiteral("SUF"));
-        e.ssn = r.text(QStringLiteral("SSN"));
-        e.hired = storedDate(r.date(QStringLiteral("DOH")));
-        e.separated = storedDate(r.date(QStringLiteral("SEPDATE")));
-        e.woman = r.text(QStringLiteral("SEX")) == QLatin1String("F");
-        e.insured = r.text(QStringLiteral("PRVT_INS")) == QLatin1String("Y");
-        e.taxes = payroll::employeeTaxSettings(r);
+        e.eeno = static_cast<int>(r.integer(0));
+        e.tpyr = r.text(1);
+        e.ln = r.text(2);
+        e.fn = r.text(3);
+        e.mn = r.text(4);
+        e.suf = r.text(5);
+        e.ssn = r.text(6);
+        e.hired = storedDate(r.date(7));
+        e.separated = storedDate(r.date(8));
+        e.woman = r.text(9) == QLatin1String("F");
+        e.insured = r.flag(10);
+        for (int i = 0; i < static_cast<int>(taxes.size()); ++i) {
+            payroll::TaxSetting& t = e.taxes.*(members[i]);
+            t.withheld = r.flag(11 + 2 * i);
+            t.upperLimit = centsHalfUp(r.money(12 + 2 * i));
+        }
+        e.taxes.med.upperLimit = Money();  // Medicare wages have no base
         out.push_back(std::move(e));
     }
     return out;
 }
 
-PayRecordsByEmployee loadEmployerPayRecords(data::Database& db, int rno, const ReportRange& range) {
+namespace {
+
+// One pass over the employer's pay records of a date range. The statement
+// has no ORDER BY: it walks the employees and, through the (EENO, PDATE) key,
+// each one's records in date order, so nothing is sorted on the way; the
+// order is checked per employee all the same.
+PayRecordsByEmployee readPayRecords(data::Database& db, int rno, const QDate& from, const QDate& to, int employee,
+                                    int parts, bool lastOnly) {
     const auto& fields = payroll::amountFields();
-    data::PayRecordQuery q;
-    q.employers = {rno};
-    if (range.from.isValid()) q.from = QDate(range.from.year(), 1, 1);
-    q.to = range.to;
-    q.columns = {QStringLiteral("QNO"), QStringLiteral("QYR"), QStringLiteral("PP_NJWKS"), QStringLiteral("QTD_NJWKS")};
-    for (const char* prefix : {"PP_", "QTD_", "YTD_"})
-        for (const auto& f : fields) q.columns << QLatin1String(prefix) + QLatin1String(f.suffix);
+    QStringList columns{QStringLiteral("PR.EENO"), QStringLiteral("PR.PDATE"), QStringLiteral("PR.QNO"),
+                        QStringLiteral("PR.PP_NJWKS"), QStringLiteral("PR.QTD_NJWKS")};
+    std::vector<const payroll::AmountField*> used;
+    for (const auto& f : fields)
+        if (f.member != &payroll::PayAmounts::fx1 && f.member != &payroll::PayAmounts::gross) used.push_back(&f);
+    const struct {
+        int part;
+        const char* prefix;
+        payroll::PayAmounts ReportPayRecord::*set;
+    } sets[] = {{PayPeriod, "PR.PP_", &ReportPayRecord::pp},
+                {QuarterToDate, "PR.QTD_", &ReportPayRecord::qtd},
+                {YearToDate, "PR.YTD_", &ReportPayRecord::ytd}};
+    std::vector<payroll::PayAmounts ReportPayRecord::*> read;
+    for (const auto& set : sets) {
+        if (!(parts & set.part)) continue;
+        read.push_back(set.set);
+        for (const auto* f : used) columns << QLatin1String(set.prefix) + QLatin1String(f->suffix);
+    }
+    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM EE JOIN PR ON PR.EENO = EE.EENO WHERE EE.ERNO = ?");
+    std::vector<data::Cell> params{data::Cell::ofInteger(rno)};
+    if (employee > 0) {
+        sql += QStringLiteral(" AND EE.EENO = ?");
+        params.push_back(data::Cell::ofInteger(employee));
+    }
+    // Dates written by code in their stored form.
+    if (from.isValid()) sql += QStringLiteral(" AND PR.PDATE >= '") + formatIsoDate(from) + QLatin1Char('\'');
+    if (to.isValid()) sql += QStringLiteral(" AND PR.PDATE <= '") + formatIsoDate(to) + QLatin1Char('\'');
 
     PayRecordsByEmployee out;
     std::vector<ReportPayRecord>* current = nullptr;
     long long currentEmployee = -1;
     data::Bulk bulk(db);
-    bulk.readPayRecords(q, [&](const data::BulkRow& row) {
-        const long long eeno = row.integer(1);
+    auto reader = bulk.query(sql, &data::table(QStringLiteral("PR")), params, QStringLiteral("Reading the pay records"));
+    while (reader->next()) {
+        const data::BulkRow& row = reader->row();
+        const long long eeno = row.integer(0);
         if (eeno != currentEmployee || !current) {
             current = &out[static_cast<int>(eeno)];
             currentEmployee = eeno;
         }
         ReportPayRecord r;
-        r.payDate = storedDate(row.date(2));
-        r.quarter = row.text(3).trimmed();
-        r.year = row.text(4).trimmed();
-        r.ppWeeks = hundredthsHalfUp(row.integer(5));
-        r.qtdWeeks = row.integer(6);  // stored in hundredths
-        int i = 7;
-        for (payroll::PayAmounts* set : {&r.pp, &r.qtd, &r.ytd})
-            for (const auto& f : fields) set->*(f.member) = centsHalfUp(row.money(i++));
+        r.payDate = storedDate(row.date(1));
+        const std::string_view qno = row.bytes(2);
+        r.quarter = qno.empty() ? QChar(u' ') : QChar(qno.front());
+        r.ppWeeks = hundredthsHalfUp(row.integer(3));
+        r.qtdWeeks = row.integer(4);  // stored in hundredths
+        int i = 5;
+        for (auto set : read)
+            for (const auto* f : used) (r.*set).*(f->member) = centsHalfUp(row.money(i++));
         current->push_back(std::move(r));
-    });
+    }
+    const auto byDate = [](const ReportPayRecord& a, const ReportPayRecord& b) { return a.payDate < b.payDate; };
+    for (auto& [eeno, records] : out) {
+        if (!std::is_sorted(records.begin(), records.end(), byDate))
+            std::stable_sort(records.begin(), records.end(), byDate);
+        if (lastOnly && records.size() > 1) records.erase(records.begin(), records.end() - 1);
+    }
     return out;
+}
+
+}  // namespace
+
+PayRecordsByEmployee loadEmployerPayRecords(data::Database& db, int rno, const ReportRange& range, int parts,
+                                            int employee) {
+    return readPayRecords(db, rno, range.from, range.to, employee, parts, false);
+}
+
+PayRecordsByEmployee loadStartingRecords(data::Database& db, int rno, const QDate& from) {
+    const QDate yearStart(from.year(), 1, 1);
+    if (!from.isValid() || from <= yearStart) return {};
+    return readPayRecords(db, rno, yearStart, from.addDays(-1), 0, YearToDate, true);
 }
 
 }  // namespace ovaft::reports

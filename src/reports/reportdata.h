@@ -59,8 +59,8 @@ struct ReportEmployee {
 // One pay record as the reports use it.
 struct ReportPayRecord {
     QDate payDate;   // invalid when the stored date means no date
-    QString quarter; // QNO
-    QString year;    // QYR
+    QChar quarter;   // QNO
+    // The Sub-S amount and the gross (always 0) are not read: no report uses them.
     payroll::PayAmounts pp, qtd, ytd;
     long long ppWeeks = 0;   // PP_NJWKS in hundredths
     long long qtdWeeks = 0;  // QTD_NJWKS in hundredths
@@ -71,9 +71,16 @@ using PayRecordsByEmployee = std::map<int, std::vector<ReportPayRecord>>;
 
 std::optional<ReportEmployer> loadReportEmployer(data::Database& db, int rno);
 std::vector<ReportEmployee> loadReportEmployees(data::Database& db, int rno, EmployeeSequence order);
-// The pay records of the employer's employees from the first day of From's
-// year (where the year-to-date starting points are) through To, in one pass.
-PayRecordsByEmployee loadEmployerPayRecords(data::Database& db, int rno, const ReportRange& range);
+// Which amounts of a pay record a report reads (the others stay 0).
+enum PayRecordPart { PayPeriod = 1, QuarterToDate = 2, YearToDate = 4, AllParts = 7 };
+
+// The pay records of the employer's employees dated From through To, in one
+// pass, with the parts asked for. `employee` limits them to one employee.
+PayRecordsByEmployee loadEmployerPayRecords(data::Database& db, int rno, const ReportRange& range,
+                                            int parts = AllParts, int employee = 0);
+// Per employee, the year-to-date figures of the last record before From in
+// From's year (where the year's running figures stand when the range starts).
+PayRecordsByEmployee loadStartingRecords(data::Database& db, int rno, const QDate& from);
 
 // Half up to cents, and hundredths of a week from the stored thousandths.
 Money centsHalfUp(Money m);

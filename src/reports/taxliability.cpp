@@ -63,7 +63,9 @@ void accumulate(const ReportEmployee& e, const ReportEmployer& er, const ReportP
     ee.fitWages += pp.fit;
     ee.fitWithheld += pp.fitwh;
     if (t.sst.withheld) {
-        const Split s = splitWages(pp.mc, payroll::socialSecurityLimit(t, QString::number(r.payDate.year())), c.eeSs);
+        const ProgramValues& pv = programValues();
+        const Money base = r.payDate.year() > pv.firstPayDate().year() ? pv.nextYearSocialSecurityWageBase : t.sst.upperLimit;
+        const Split s = splitWages(pp.mc, base, c.eeSs);
         ee.ssTaxable += s.taxable;
         ee.ssExcess += s.excess;
     }
@@ -309,8 +311,8 @@ void EmployerSide::add(const EmployerSide& o) {
 }
 
 TaxLiability computeTaxLiability(const ReportEmployer& employer, const std::vector<ReportEmployee>& employees,
-                                 const PayRecordsByEmployee& records, const ReportRange& range,
-                                 const ProgressStep& progress) {
+                                 const PayRecordsByEmployee& records, const PayRecordsByEmployee& starts,
+                                 const ReportRange& range, const ProgressStep& progress) {
     TaxLiability t;
     t.range = range;
     t.noEmployees = employees.empty();
@@ -325,21 +327,19 @@ TaxLiability computeTaxLiability(const ReportEmployer& employer, const std::vect
         const auto found = records.find(e.eeno);
         const std::vector<ReportPayRecord>& mine = found == records.end() ? none : found->second;
 
-        std::optional<const ReportPayRecord*> lastBefore;
+        const ReportPayRecord* lastBefore = nullptr;
+        if (const auto s = starts.find(e.eeno); s != starts.end() && !s->second.empty()) lastBefore = &s->second.back();
         Counted counted;
         int countedYear = 0;
         for (const ReportPayRecord& r : mine) {
             if (!r.payDate.isValid()) continue;
-            if (r.payDate < range.from) {
-                lastBefore = &r;
-                continue;
-            }
+            if (r.payDate < range.from) continue;
             if (r.payDate > range.to) break;
             // Starting points come only from a record of the same year; a new
             // year starts every running figure again.
             if (countedYear != r.payDate.year()) {
-                counted = lastBefore && countedYear == 0 && (*lastBefore)->payDate.year() == r.payDate.year()
-                              ? startingPoints((*lastBefore)->ytd)
+                counted = lastBefore && countedYear == 0 && lastBefore->payDate.year() == r.payDate.year()
+                              ? startingPoints(lastBefore->ytd)
                               : Counted{};
                 countedYear = r.payDate.year();
             }
@@ -366,8 +366,12 @@ std::optional<TaxLiability> extractTaxLiability(data::Database& db, int employer
     const auto er = loadReportEmployer(db, employer);
     if (!er) return std::nullopt;
     const auto employees = loadReportEmployees(db, employer, order);
-    const auto records = employees.empty() ? PayRecordsByEmployee{} : loadEmployerPayRecords(db, employer, range);
-    return computeTaxLiability(*er, employees, records, range, progress);
+    const LiabilityRecords r = employees.empty() ? LiabilityRecords{} : loadLiabilityRecords(db, employer, range);
+    return computeTaxLiability(*er, employees, r.records, r.starts, range, progress);
+}
+
+LiabilityRecords loadLiabilityRecords(data::Database& db, int employer, const ReportRange& range) {
+    return {loadEmployerPayRecords(db, employer, range, PayPeriod), loadStartingRecords(db, employer, range.from)};
 }
 
 // ------------------------------------------------------------------ tables

@@ -88,9 +88,16 @@ struct TaxLiability {
 
 using ProgressStep = std::function<void(int done, int total)>;
 
+// `records` holds the records of the range (their pay period amounts), `starts`
+// the last record before From in From's year per employee (its YTD figures).
 TaxLiability computeTaxLiability(const ReportEmployer& employer, const std::vector<ReportEmployee>& employees,
-                                 const PayRecordsByEmployee& records, const ReportRange& range,
-                                 const ProgressStep& progress = {});
+                                 const PayRecordsByEmployee& records, const PayRecordsByEmployee& starts,
+                                 const ReportRange& range, const ProgressStep& progress = {});
+// The reads computeTaxLiability needs, two queries for the whole employer.
+struct LiabilityRecords {
+    PayRecordsByEmployee records, starts;
+};
+LiabilityRecords loadLiabilityRecords(data::Database& db, int employer, const ReportRange& range);
 // Reads what the report needs and computes it; nothing when there is no such employer.
 std::optional<TaxLiability> extractTaxLiability(data::Database& db, int employer, const ReportRange& range,
                                                 EmployeeSequence order, const ProgressStep& progress = {});

@@ -246,8 +246,9 @@ void TaxLiabilityReportWindow::compute(const ReportRange& range) {
     try {
         data::Database db = data::Database::open(reportDatabasePath());
         const auto employees = loadReportEmployees(db, employer_->rno, sequence_->current());
-        records_ = employees.empty() ? PayRecordsByEmployee{} : loadEmployerPayRecords(db, employer_->rno, range);
-        result_ = computeTaxLiability(*employer_, employees, records_, range,
+        LiabilityRecords read = employees.empty() ? LiabilityRecords{} : loadLiabilityRecords(db, employer_->rno, range);
+        records_ = std::move(read.records);
+        result_ = computeTaxLiability(*employer_, employees, records_, read.starts, range,
                                       [this](int, int) { calculating_->step(); });
     } catch (const data::DbError& e) {
         calculating_->end();

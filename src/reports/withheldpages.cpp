@@ -166,7 +166,7 @@ printing::Document composeWithheldReport(const WithheldPrint& p, WithheldDetail 
                 placeAt(c, 0.5, QStringLiteral("   Pay period:"));
                 placeAt(c, 1.7, printedDate(rec->payDate));
                 placeAt(c, 3.1, QStringLiteral("Tax Qtr:"));
-                placeAt(c, 3.7, rec->quarter);
+                placeAt(c, 3.7, QString(rec->quarter));
                 advance(c, 2);
             }
             pr.employeeHeading(row, 9.4, newPage);

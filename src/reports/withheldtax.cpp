@@ -89,11 +89,12 @@ WithheldSummary summarize(const WithheldReport& report, const PayRecordsByEmploy
 }
 
 std::optional<WithheldExtract> extractWithheld(data::Database& db, int employer, const ReportRange& range,
-                                               EmployeeSequence order, const ProgressStep& progress) {
+                                               EmployeeSequence order, int parts, const ProgressStep& progress) {
     auto er = loadReportEmployer(db, employer);
     if (!er) return std::nullopt;
     const auto employees = loadReportEmployees(db, employer, order);
-    WithheldExtract x{*er, {}, employees.empty() ? PayRecordsByEmployee{} : loadEmployerPayRecords(db, employer, range)};
+    WithheldExtract x{*er, {}, employees.empty() ? PayRecordsByEmployee{} : loadEmployerPayRecords(db, employer, range, parts),
+                      parts};
     x.report = computeWithheld(*er, employees, x.records, range, progress);
     return x;
 }

@@ -63,10 +63,13 @@ WithheldSummary summarize(const WithheldReport& report, const PayRecordsByEmploy
 struct WithheldExtract {
     ReportEmployer employer;
     WithheldReport report;
-    PayRecordsByEmployee records;
+    PayRecordsByEmployee records;  // the range's records
+    int parts = AllParts;          // what they hold: the sums need only the pay period
 };
+// `parts`: PayPeriod for the withheld tax report, AllParts for the summary and the audit.
 std::optional<WithheldExtract> extractWithheld(data::Database& db, int employer, const ReportRange& range,
-                                               EmployeeSequence order, const ProgressStep& progress = {});
+                                               EmployeeSequence order, int parts = AllParts,
+                                               const ProgressStep& progress = {});
 
 // The employee grid and the employer totals boxes (box name, JSON key, amount).
 ReportTable withheldTable(const WithheldReport& r);

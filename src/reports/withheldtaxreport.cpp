@@ -336,19 +336,19 @@ void WithheldTaxReportWindow::load() {
         range = {*reportDateOf(box(QStringLiteral("ioReportDateFROM"))->text()),
                  *reportDateOf(box(QStringLiteral("ioReportDateTO"))->text())};
     }
-    if (compute(range)) enablePrint(isAudit ? Variant::Audit : Variant::Withheld);
+    if (compute(range, isAudit ? AllParts : PayPeriod)) enablePrint(isAudit ? Variant::Audit : Variant::Withheld);
 }
 
 // ------------------------------------------------------------------ computing
 
-bool WithheldTaxReportWindow::compute(const ReportRange& range) {
+bool WithheldTaxReportWindow::compute(const ReportRange& range, int parts) {
     ui::BusyPointer busy;
     calculating_->begin(values_->employeeCount.trimmed().toInt());
     try {
         data::Database db = data::Database::open(reportDatabasePath());
-        WithheldExtract x{*employer_, {}, {}};
+        WithheldExtract x{*employer_, {}, {}, parts};
         const auto employees = loadReportEmployees(db, employer_->rno, sequence_->current());
-        if (!employees.empty()) x.records = loadEmployerPayRecords(db, employer_->rno, range);
+        if (!employees.empty()) x.records = loadEmployerPayRecords(db, employer_->rno, range, parts);
         x.report = computeWithheld(*employer_, employees, x.records, range, [this](int, int) { calculating_->step(); });
         result_ = std::move(x);
     } catch (const data::DbError& e) {
@@ -398,7 +398,7 @@ void WithheldTaxReportWindow::calculateRange() {
         return;
     }
     tabs_->setCurrentIndex(0);
-    if (compute({check.from, check.to})) enablePrint(Variant::Withheld);
+    if (compute({check.from, check.to}, PayPeriod)) enablePrint(Variant::Withheld);
 }
 
 void WithheldTaxReportWindow::chooseQuarter(int quarter) {
@@ -469,7 +469,7 @@ void WithheldTaxReportWindow::summarizeClicked() {
         return;
     }
     tabs_->setCurrentIndex(0);
-    if (compute({check.from, check.to})) {
+    if (compute({check.from, check.to}, AllParts)) {
         summaryQuarter_ = selectedQuarter();
         enablePrint(Variant::Summary);
     }
@@ -485,7 +485,7 @@ void WithheldTaxReportWindow::auditClicked() {
     box(QStringLiteral("ioReportDateFROM"))->setText(date->text());
     box(QStringLiteral("ioReportDateTO"))->setText(date->text());
     tabs_->setCurrentIndex(0);
-    if (compute({*d, *d})) enablePrint(Variant::Audit);
+    if (compute({*d, *d}, AllParts)) enablePrint(Variant::Audit);
 }
 
 void WithheldTaxReportWindow::sequenceChanged() {
@@ -498,7 +498,8 @@ void WithheldTaxReportWindow::sequenceChanged() {
              check.message);
         return;
     }
-    compute({check.from, check.to});  // the print button of the last calculation stays as it is
+    // The print button of the last calculation stays as it is.
+    compute({check.from, check.to}, result_ ? result_->parts : PayPeriod);
 }
 
 void WithheldTaxReportWindow::next(int fromTab) {
@@ -528,13 +529,25 @@ void WithheldTaxReportWindow::togglePayDetails() {
         return;
     }
     const WithheldRow& e = result_->report.rows[static_cast<size_t>(row)];
+    // The frame shows the to-date figures, which the withheld sums did not read.
+    PayRecordsByEmployee own;
+    if (result_->parts != AllParts) {
+        try {
+            data::Database db = data::Database::open(reportDatabasePath());
+            own = loadEmployerPayRecords(db, employer_->rno, result_->report.range, AllParts, e.eeno);
+        } catch (const data::DbError& err) {
+            ui::message(err.userText(), kCaption, MsgStyle::Warning, this);
+            return;
+        }
+    }
+    const PayRecordsByEmployee& from = result_->parts == AllParts ? result_->records : own;
     static const std::vector<ReportPayRecord> none;
-    const auto it = result_->records.find(e.eeno);
+    const auto it = from.find(e.eeno);
     button->setText(QStringLiteral("Hide Pay Detail"));
     for (QWidget* w : locked) w->setEnabled(false);
     tabs_->tabBar()->setEnabled(false);
     details_->open({e.fn.trimmed(), e.mn.trimmed(), e.ln.trimmed(), e.suf.trimmed(), printedSsn(e.ssn)},
-                   payDetailsTable(it == result_->records.end() ? none : it->second, result_->report.range,
+                   payDetailsTable(it == from.end() ? none : it->second, result_->report.range,
                                    PayDetailsColumns::PeriodAndToDate, oldest_->isChecked()));
 }
 

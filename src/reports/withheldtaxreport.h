@@ -59,7 +59,8 @@ private:
     void printWithheld();
     void printSummary(SummaryVariant variant);
 
-    bool compute(const ReportRange& range);
+    // `parts`: PayPeriod for the withheld tax report, AllParts for the summary and the audit.
+    bool compute(const ReportRange& range, int parts);
     void showResult();
     int selectedQuarter() const;
     WithheldPrint printValues() const;
