@@ -35,13 +35,12 @@ PayDetailsFrame::PayDetailsFrame(QWidget* parent, const ui::Twips& at, std::vect
     : QGroupBox(parent), names_(std::move(names)) {
     setObjectName(QStringLiteral("framePayDetails"));
     setGeometry(ui::pixelRect(at));
+    setAutoFillBackground(true);  // it lies over the grid it details
     std::vector<ControlSpec> t;
     int left = 120;
     for (const PayDetailsName& n : names_) {
         t.push_back({QStringLiteral("lbl") + n.name, ControlKind::Label, n.caption, {left, 200, n.widthTwips, 240}});
-        ControlSpec box{n.name, ControlKind::Edit, QString(), {left, 440, n.widthTwips, 300}};
-        box.enabled = false;
-        t.push_back(box);
+        t.push_back({n.name, ControlKind::Edit, QString(), {left, 440, n.widthTwips, 300}});
         left += n.widthTwips + 100;
     }
     t.push_back({QStringLiteral("sfPayrecs"), ControlKind::Grid, QString(), {120, 840, at.width - 240, at.height - 960}});
@@ -51,6 +50,7 @@ PayDetailsFrame::PayDetailsFrame(QWidget* parent, const ui::Twips& at, std::vect
     none.visible = false;
     t.push_back(none);
     ui::buildControls(this, t, controls_);
+    for (const PayDetailsName& n : names_) controls_.get<QLineEdit>(n.name)->setReadOnly(true);
     grid_ = controls_.get<ui::Grid>(QStringLiteral("sfPayrecs"));
     none_ = controls_.get<QLabel>(QStringLiteral("lblNoPayrecs"));
     hide();

@@ -173,11 +173,11 @@ void TaxLiabilityReportWindow::buildControls() {
         const QString box = QString::fromLatin1(s.box);
         ControlSpec edit{box, ControlKind::Edit, QString(), {6400, y, 900, 300}};
         edit.align = ui::Align::Right;
-        edit.enabled = false;
         ui::buildControls(pages[4], {{QStringLiteral("lbl") + box, ControlKind::Label, QString::fromLatin1(s.label),
                                       {240, y + 30, 6000, 260}},
                                      edit},
                           c);
+        c.get<QLineEdit>(box)->setReadOnly(true);
         y += 400;
     }
     QLabel* notQuarter = note(pages[4], c, QStringLiteral("lblNotQuarter"),
@@ -185,7 +185,7 @@ void TaxLiabilityReportWindow::buildControls() {
                               {240, y + 100, 8000, 300});
     notQuarter->hide();
 
-    details_ = new PayDetailsFrame(client(), {240, 700, 10020, 4300},
+    details_ = new PayDetailsFrame(client(), {240, 700, 10020, 3950},
                                    {{QStringLiteral("ioFN"), QStringLiteral("First name"), 1700},
                                     {QStringLiteral("ioMN"), QStringLiteral("Middle name or initial"), 1700},
                                     {QStringLiteral("ioLN"), QStringLiteral("Last name"), 2200},

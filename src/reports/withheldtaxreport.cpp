@@ -53,7 +53,6 @@ ControlSpec dateBox(const QString& name, ui::Twips at, const QString& parent) {
 ControlSpec amountBox(const QString& name, ui::Twips at, const QString& parent = {}) {
     ControlSpec s{name, ControlKind::Edit, QString(), at, parent};
     s.align = ui::Align::Right;
-    s.enabled = false;
     return s;
 }
 
@@ -131,7 +130,7 @@ void WithheldTaxReportWindow::buildControls() {
               QStringLiteral("Select the quarter or enter a start date and an end date, then click \"Calculate\"."),
               {240, 3000, 3000, 640}),
         {sum, ControlKind::Group, QStringLiteral("Period End Date for CUR/QTD/YTD Tax Summary Report "),
-         {3400, 1250, 3900, 2300}},
+         {3400, 1250, 4700, 2300}},
         label(QStringLiteral("lblSummaryDateFROM"), QStringLiteral("From:  "), {1900, 340, 600, 255}, sum),
         dateBox(QStringLiteral("ioSummaryDateFROM"), {2500, 300, 1150, 315}, sum),
         label(QStringLiteral("lblSummaryDateTO"), QStringLiteral("To:  "), {1900, 740, 600, 255}, sum),
@@ -140,15 +139,16 @@ void WithheldTaxReportWindow::buildControls() {
         label(QStringLiteral("lblSummaryHelp"),
               QStringLiteral("Select the quarter, enter new \"From:\" and \"To:\" dates if you need other ones, then "
                              "click \"Summarize\"."),
-              {3400, 3600, 3900, 640}),
+              {3400, 3600, 4700, 640}),
+        // Audit mode hides the other two frames; this one takes the range frame's place.
         {par, ControlKind::Group, QStringLiteral("Pay Period End Date for Payroll Audit Report  "),
-         {7450, 1250, 2600, 1700}},
-        label(QStringLiteral("lblPayrollDate"), QStringLiteral("Pay date:  "), {100, 340, 800, 255}, par),
-        dateBox(QStringLiteral("ioPayrollDate"), {950, 300, 1150, 315}, par),
-        {QStringLiteral("cmdPAR"), ControlKind::Button, QStringLiteral("Calculate"), {600, 1150, 1500, 400}, par},
+         {240, 1250, 4000, 1700}},
+        label(QStringLiteral("lblPayrollDate"), QStringLiteral("Pay date:  "), {150, 340, 800, 255}, par),
+        dateBox(QStringLiteral("ioPayrollDate"), {1000, 300, 1150, 315}, par),
+        {QStringLiteral("cmdPAR"), ControlKind::Button, QStringLiteral("Calculate"), {1000, 1150, 1500, 400}, par},
         label(QStringLiteral("lblPARHelp"),
               QStringLiteral("Enter the payroll run date (the pay period end date) and click \"Calculate\"."),
-              {7450, 3000, 2600, 640}),
+              {240, 3000, 4000, 640}),
         {QStringLiteral("cmdMore"), ControlKind::Button, QStringLiteral("More info..."), {240, 4950, 1600, 400}},
     };
     for (int q = 1; q <= 5; ++q)
@@ -208,6 +208,8 @@ void WithheldTaxReportWindow::buildControls() {
         my += 400;
     }
     ui::buildControls(pages[1], er, c);
+    for (const ControlSpec& s : er)
+        if (s.kind == ControlKind::Edit) c.get<QLineEdit>(s.name)->setReadOnly(true);
 
     // Employees
     ControlSpec none{QStringLiteral("lblNoEmployees"), ControlKind::Label,
@@ -234,7 +236,7 @@ void WithheldTaxReportWindow::buildControls() {
         if (!details_->isOpen()) togglePayDetails();
     });
 
-    details_ = new PayDetailsFrame(client(), {240, 700, 10020, 4300},
+    details_ = new PayDetailsFrame(client(), {240, 700, 10020, 3950},
                                    {{QStringLiteral("ioFN"), QStringLiteral("First name"), 1700},
                                     {QStringLiteral("ioMN"), QStringLiteral("Middle name or initial"), 1700},
                                     {QStringLiteral("ioLN"), QStringLiteral("Last name"), 2200},
