@@ -18,17 +18,16 @@ void fillGrid(ui::Grid* grid, const ReportTable& table) {
     for (const ReportColumn& c : table.columns) columns.push_back({jsonKeyOf(c.head), c.width, c.head});
     grid->clearRows();
     grid->setColumns(columns);
+    std::vector<QStringList> rows;
+    rows.reserve(table.rows.size());
     for (const QStringList& row : table.rows) {
         QStringList cells = row;
         for (size_t i = 0; i < table.columns.size() && i < static_cast<size_t>(cells.size()); ++i)
-            if (table.columns[i].kind == ReportColumn::Kind::Ssn) cells[static_cast<int>(i)] = printedSsn(cells[static_cast<int>(i)]);
-        const int r = grid->addRow(cells);
-        for (size_t i = 0; i < table.columns.size(); ++i) {
-            const auto k = table.columns[i].kind;
-            if (k == ReportColumn::Kind::Amount || k == ReportColumn::Kind::Rate || k == ReportColumn::Kind::Count)
-                if (auto* item = grid->item(r, static_cast<int>(i))) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
+            if (table.columns[i].kind == ReportColumn::Kind::Ssn)
+                cells[static_cast<int>(i)] = printedSsn(cells[static_cast<int>(i)]);
+        rows.push_back(std::move(cells));
     }
+    grid->setRows(std::move(rows));
 }
 
 PayDetailsFrame::PayDetailsFrame(QWidget* parent, const ui::Twips& at, std::vector<PayDetailsName> names)

@@ -7,9 +7,7 @@
 #include "reports/reportjson.h"
 #include "reports/withheldpages.h"
 
-#include <QJsonDocument>
 
-#include <cstring>
 
 namespace ovaft::reports {
 
@@ -58,7 +56,7 @@ int liability(data::Database& db, const ReportRequest& q, EmployeeSequence order
     const auto t = extractTaxLiability(db, q.employer, ReportRange{check.from, check.to}, order);
     if (t->noEmployees) err << "No employees on file for this employer..." << '\n';
     if (!q.pdf.isEmpty() && !writePdf(composeTaxLiabilityReport(*er, *t, at), q.pdf, out, err)) return 1;
-    if (q.json) out << QJsonDocument(liabilityJson(*er, *t)).toJson(QJsonDocument::Indented);
+    if (q.json) out << liabilityJson(*er, *t).toJson() << '\n';
     else if (q.pdf.isEmpty()) printTable(out, liabilityTable(*t));
     return 0;
 }
@@ -135,7 +133,7 @@ int withheld(data::Database& db, const ReportRequest& q, EmployeeSequence order,
             variant ? composeSummaryReport(p, *summary, *variant) : composeWithheldReport(p, *detail);
         if (!writePdf(doc, q.pdf, out, err)) return 1;
     }
-    if (q.json) out << QJsonDocument(withheldJson(x->employer, x->report, summary ? &*summary : nullptr)).toJson();
+    if (q.json) out << withheldJson(x->employer, x->report, summary ? &*summary : nullptr).toJson() << '\n';
     else if (q.pdf.isEmpty()) printTable(out, withheldTable(x->report));
     return 0;
 }
@@ -161,15 +159,6 @@ int runReport(const QString& dbPath, const ReportRequest& q, QTextStream& out, Q
         err << "ovaft-cli: " << e.userText() << '\n';
         return 1;
     }
-}
-
-bool reportNeedsPainting(int argc, char** argv) {
-    bool report = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "report") == 0) report = true;
-        if (report && std::strncmp(argv[i], "--pdf", 5) == 0) return true;
-    }
-    return false;
 }
 
 }  // namespace ovaft::reports

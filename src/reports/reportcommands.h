@@ -25,8 +25,4 @@ struct ReportRequest {
 int runReport(const QString& dbPath, const ReportRequest& request, QTextStream& out, QTextStream& err,
               const QDateTime& printedAt = QDateTime::currentDateTime());
 
-// Whether a command line asks for something drawn (a PDF), which needs the
-// font machinery of a GUI application.
-bool reportNeedsPainting(int argc, char** argv);
-
 }  // namespace ovaft::reports

@@ -2,6 +2,7 @@
 #include "backup/workingfiles.h"
 #include "reports/taxliabilityreport.h"
 #include "reports/withheldtaxreport.h"
+#include "returns/federal/registerfederal.h"
 #include "ui/application.h"
 #include "windows/employees/employee.h"
 #include "windows/employees/employeeadd.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     ovaft::employees::registerEmployeeWindow();
     ovaft::employees::registerEmployeeAddWindow();
     ovaft::paydetail::registerPayDetailWindow();
+    ovaft::federal::registerFederalWindows();
     ovaft::reports::registerTaxLiabilityReportWindow();
     ovaft::reports::registerWithheldTaxReportWindow();
     ovaft::shell::registerShellWindows();
