@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace ovaft::reports {
 
@@ -63,12 +64,18 @@ void PayDetailsFrame::open(const QStringList& names, const ReportTable& records)
     none_->setVisible(records.rows.empty());
     show();
     raise();
+    for (QPushButton* b : toggles_) b->setText(QStringLiteral("Hide Pay Detail"));
+    for (QWidget* w : locked_) w->setEnabled(false);
     if (hint_ && !hinted_) {
         hinted_ = true;
         ui::message(*hint_, window());
     }
 }
 
-void PayDetailsFrame::close() { hide(); }
+void PayDetailsFrame::close() {
+    hide();
+    for (QPushButton* b : toggles_) b->setText(QStringLiteral("Show Pay Detail"));
+    for (QWidget* w : locked_) w->setEnabled(true);
+}
 
 }  // namespace ovaft::reports

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 
 namespace ovaft::ui {
 class Grid;
@@ -37,6 +38,12 @@ public:
     void close();
     bool isOpen() const { return !isHidden(); }
     void setFirstOpenHint(const MessageText& hint) { hint_ = hint; }
+    // The button that opens and closes the frame ("Hide Pay Detail" while it
+    // is open, "Show Pay Detail" after) and what is disabled meanwhile.
+    void setLocks(QList<QPushButton*> toggles, QList<QWidget*> locked) {
+        toggles_ = std::move(toggles);
+        locked_ = std::move(locked);
+    }
 
     ui::Grid* grid() const { return grid_; }
 
@@ -46,6 +53,8 @@ private:
     ui::Grid* grid_ = nullptr;
     QLabel* none_ = nullptr;
     std::optional<MessageText> hint_;
+    QList<QPushButton*> toggles_;
+    QList<QWidget*> locked_;
     bool hinted_ = false;
 };
 

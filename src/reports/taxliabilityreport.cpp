@@ -2,11 +2,11 @@
 
 #include "core/dates.h"
 #include "core/programvalues.h"
-#include "printing/previewdialog.h"
 #include "reports/liabilitypages.h"
 #include "reports/paydetails.h"
 #include "reports/paydetailsframe.h"
 #include "reports/reportpages.h"
+#include "reports/reportwindow.h"
 #include "returns/period/heading.h"
 #include "returns/period/periodwidgets.h"
 #include "ui/grid.h"
@@ -31,11 +31,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Tax Liability Report");
 
-std::function<void(const printing::Document&)>& previewHook() {
-    static std::function<void(const printing::Document&)> hook;
-    return hook;
-}
-
 const QString kTabs[] = {QStringLiteral("Instructions "), QStringLiteral("Employer Tax Liability"),
                          QStringLiteral("Employee Contributions"), QStringLiteral("Employer Contributions"),
                          QStringLiteral("Miscellaneous Statistics")};
@@ -50,12 +45,6 @@ QLabel* note(QWidget* page, ui::Controls& controls, const QString& name, const Q
 
 }  // namespace
 
-QString reportDatabasePath();
-
-void TaxLiabilityReportWindow::setPreviewHook(std::function<void(const printing::Document&)> hook) {
-    previewHook() = std::move(hook);
-}
-
 TaxLiabilityReportWindow::TaxLiabilityReportWindow(employers::EmployerReportValues* values, QWidget* parent)
     : ui::Window(QStringLiteral("TAXLIABILITYREPORT"), parent), values_(values) {
     setObjectName(QStringLiteral("TLR"));
@@ -66,12 +55,8 @@ TaxLiabilityReportWindow::TaxLiabilityReportWindow(employers::EmployerReportValu
 TaxLiabilityReportWindow::~TaxLiabilityReportWindow() = default;
 
 void TaxLiabilityReportWindow::buildControls() {
-    std::vector<ControlSpec> t = period::headingControls(120, 60);
-    t.push_back({QStringLiteral("TLRTabs"), ControlKind::Tabs, QString(), {120, 360, 10260, 5900}});
-    for (const ControlSpec& c : period::calculatingControls({3500, 6880, 2200, 300}, {120, 6900, 3200, 250}))
-        t.push_back(c);
+    std::vector<ControlSpec> t = reportWindowControls(QStringLiteral("TLRTabs"));
     t.push_back({QStringLiteral("DMW"), ControlKind::Button, QStringLiteral("Print the report"), {6300, 6400, 1900, 420}});
-    t.push_back({QStringLiteral("cmdCancel"), ControlKind::Button, QStringLiteral("Exit/Close"), {8400, 6400, 1900, 420}});
     build(t);
     setEscapeButton(control<QPushButton>(QStringLiteral("cmdCancel")));
     calculating_ = std::make_unique<period::CalculatingDisplay>(control<QLabel>(QStringLiteral("loading")),
@@ -80,13 +65,9 @@ void TaxLiabilityReportWindow::buildControls() {
     tabs_ = control<QTabWidget>(QStringLiteral("TLRTabs"));
     const char* pageNames[] = {"tabInstructions", "tabLiability", "tabEEContributions", "tabERContributions", "tabStatistics"};
     QWidget* pages[5];
-    for (int i = 0; i < 5; ++i) {
-        pages[i] = ui::addTabPage(tabs_, QString::fromLatin1(pageNames[i]), kTabs[i]);
-        const QString nextName = QStringLiteral("cmdNext%1").arg(i);
-        ui::buildControls(pages[i], {{nextName, ControlKind::Button, QStringLiteral("Next ->"), {8800, 4950, 1200, 400}}}, controls());
-        connect(control<QPushButton>(nextName), &QPushButton::clicked, this, [this, i] { next(i); });
-    }
     auto& c = controls();
+    for (int i = 0; i < 5; ++i)
+        pages[i] = addReportTab(tabs_, c, i, QString::fromLatin1(pageNames[i]), kTabs[i], [this, i] { next(i); });
 
     // Instructions
     note(pages[0], c, QStringLiteral("lblText1"),
@@ -205,10 +186,6 @@ void TaxLiabilityReportWindow::buildControls() {
     connect(control<QPushButton>(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, [this] { closeWindow(); });
 }
 
-QString reportDatabasePath() {
-    return QDir::current().filePath(programValues().databaseName.trimmed() + QStringLiteral(".mdb"));
-}
-
 void TaxLiabilityReportWindow::load() {
     setCaptionFromTitle();
     ui::BusyPointer busy;
@@ -285,14 +262,8 @@ void TaxLiabilityReportWindow::next(int fromTab) {
 }
 
 void TaxLiabilityReportWindow::togglePayDetails(ui::Grid* grid, QPushButton* button) {
-    QList<QWidget*> locked;
-    for (int i = 0; i < 5; ++i) locked << controls().find(QStringLiteral("cmdNext%1").arg(i));
-    locked << controls().find(QStringLiteral("cmdCancel"));
     if (details_->isOpen()) {
         details_->close();
-        button->setText(QStringLiteral("Show Pay Detail"));
-        for (QWidget* w : locked) w->setEnabled(true);
-        tabs_->tabBar()->setEnabled(true);
         return;
     }
     const int row = grid->selectedRow();
@@ -301,12 +272,12 @@ void TaxLiabilityReportWindow::togglePayDetails(ui::Grid* grid, QPushButton* but
                     QStringLiteral("Tax liability report "), MsgStyle::Information, this);
         return;
     }
+    QList<QWidget*> locked{tabs_->tabBar(), controls().find(QStringLiteral("cmdCancel"))};
+    for (int i = 0; i < 5; ++i) locked << controls().find(QStringLiteral("cmdNext%1").arg(i));
+    details_->setLocks({button}, locked);
     const ContributionRow& e = result_->employees[static_cast<size_t>(row)];
     static const std::vector<ReportPayRecord> none;
     const auto it = records_.find(e.eeno);
-    button->setText(QStringLiteral("Hide Pay Detail"));
-    for (QWidget* w : locked) w->setEnabled(false);
-    tabs_->tabBar()->setEnabled(false);
     details_->open({e.fn.trimmed(), e.mn.trimmed(), e.ln.trimmed(), e.suf.trimmed(), printedSsn(e.ssn)},
                    payDetailsTable(it == records_.end() ? none : it->second, result_->range,
                                    PayDetailsColumns::PayPeriod));
@@ -325,8 +296,7 @@ void TaxLiabilityReportWindow::print() {
             return;
     }
     const printing::Document doc = composeTaxLiabilityReport(*employer_, *result_, QDateTime::currentDateTime());
-    if (previewHook()) previewHook()(doc);
-    else printing::showPreview(doc, this);
+    previewReport(doc, this);
 }
 
 void registerTaxLiabilityReportWindow() {

@@ -35,8 +35,6 @@ public:
     void load() override;
 
     const std::optional<TaxLiability>& result() const { return result_; }
-    // Replaces the print preview (tests); an empty function restores it.
-    static void setPreviewHook(std::function<void(const printing::Document&)> hook);
 
 private:
     void buildControls();

@@ -2,10 +2,10 @@
 
 #include "core/dates.h"
 #include "core/programvalues.h"
-#include "printing/previewdialog.h"
 #include "reports/paydetails.h"
 #include "reports/paydetailsframe.h"
 #include "reports/reportpages.h"
+#include "reports/reportwindow.h"
 #include "returns/period/heading.h"
 #include "returns/period/periodwidgets.h"
 #include "ui/grid.h"
@@ -25,8 +25,6 @@
 
 namespace ovaft::reports {
 
-QString reportDatabasePath();
-
 using ui::ControlKind;
 using ui::ControlSpec;
 
@@ -34,11 +32,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Withheld Tax Report");
 const QString kHintCaption = QStringLiteral("Withheld tax report");
-
-std::function<void(const printing::Document&)>& previewHook() {
-    static std::function<void(const printing::Document&)> hook;
-    return hook;
-}
 
 QString boxText(const QDate& d) { return QLatin1Char(' ') + formatShortDate(d); }
 
@@ -62,10 +55,6 @@ void wrap(const ui::Controls& c, std::initializer_list<const char*> names) {
 
 }  // namespace
 
-void WithheldTaxReportWindow::setPreviewHook(std::function<void(const printing::Document&)> hook) {
-    previewHook() = std::move(hook);
-}
-
 WithheldTaxReportWindow::WithheldTaxReportWindow(employers::WithheldReportValues* values, QWidget* parent)
     : ui::Window(QStringLiteral("WITHHELDTAXREPORT"), parent), values_(values) {
     setObjectName(QStringLiteral("WTR"));
@@ -80,17 +69,13 @@ bool WithheldTaxReportWindow::audit() const { return values_->auditFlag.text() =
 ui::MaskedEdit* WithheldTaxReportWindow::box(const QString& name) const { return control<ui::MaskedEdit>(name); }
 
 void WithheldTaxReportWindow::buildControls() {
-    std::vector<ControlSpec> t = period::headingControls(120, 60);
-    t.push_back({QStringLiteral("WTRTabs"), ControlKind::Tabs, QString(), {120, 360, 10260, 5900}});
-    for (const ControlSpec& c : period::calculatingControls({3500, 6880, 2200, 300}, {120, 6900, 3200, 250}))
-        t.push_back(c);
+    std::vector<ControlSpec> t = reportWindowControls(QStringLiteral("WTRTabs"));
     t.push_back({QStringLiteral("cmdWTRReport"), ControlKind::Button, QStringLiteral("Print Withheld Tax Report"),
                  {120, 6400, 2500, 420}});
     t.push_back({QStringLiteral("cmdSummaryReport"), ControlKind::Button, QStringLiteral("Print Tax Summary Report"),
                  {2720, 6400, 2500, 420}});
     t.push_back({QStringLiteral("cmdPayrollAuditReport"), ControlKind::Button,
                  QStringLiteral("Print Payroll Audit Report"), {5320, 6400, 2500, 420}});
-    t.push_back({QStringLiteral("cmdCancel"), ControlKind::Button, QStringLiteral("Exit/Close"), {8400, 6400, 1900, 420}});
     build(t);
     setEscapeButton(control<QPushButton>(QStringLiteral("cmdCancel")));
     calculating_ = std::make_unique<period::CalculatingDisplay>(control<QLabel>(QStringLiteral("loading")),
@@ -101,12 +86,8 @@ void WithheldTaxReportWindow::buildControls() {
                               QStringLiteral("Total Taxes Withheld by Employee")};
     const char* pageNames[] = {"tabInstructions", "tabEmployerTotals", "tabEmployees"};
     QWidget* pages[3];
-    for (int i = 0; i < 3; ++i) {
-        pages[i] = ui::addTabPage(tabs_, QString::fromLatin1(pageNames[i]), titles[i]);
-        const QString nextName = QStringLiteral("cmdNext%1").arg(i);
-        ui::buildControls(pages[i], {{nextName, ControlKind::Button, QStringLiteral("Next ->"), {8800, 4950, 1200, 400}}}, c);
-        connect(control<QPushButton>(nextName), &QPushButton::clicked, this, [this, i] { next(i); });
-    }
+    for (int i = 0; i < 3; ++i)
+        pages[i] = addReportTab(tabs_, c, i, QString::fromLatin1(pageNames[i]), titles[i], [this, i] { next(i); });
 
     // Instructions: the three frames of the three variants.
     const QString wtr = QStringLiteral("frameWTR"), sum = QStringLiteral("frameSummary"), par = QStringLiteral("framePAR");
@@ -245,6 +226,9 @@ void WithheldTaxReportWindow::buildControls() {
     details_->setFirstOpenHint({QStringLiteral(" View all Payroll columns by moving the horizontal scroll bar or by "
                                                "clicking on the arrow box."),
                                 kHintCaption, MsgStyle::Information});
+    QList<QWidget*> locked{tabs_->tabBar(), control<QPushButton>(QStringLiteral("cmdCancel"))};
+    for (int i = 0; i < 3; ++i) locked << controls().find(QStringLiteral("cmdNext%1").arg(i));
+    details_->setLocks({control<QPushButton>(QStringLiteral("cmdShowPayrecs"))}, locked);
 
     // Menus
     sequence_ = new period::SequenceMenu(menuBar(), period::EmployeeSequence::Entry);
@@ -390,17 +374,18 @@ int WithheldTaxReportWindow::selectedQuarter() const {
 
 // ------------------------------------------------------------------ handlers
 
+std::optional<ReportRange> WithheldTaxReportWindow::checkDates(const QString& fromBox, const QString& toBox) {
+    const period::PeriodCheck check = checkWithheldDates(box(fromBox)->text(), box(toBox)->text());
+    if (check.ok()) return ReportRange{check.from, check.to};
+    fail(box(*check.failedBox == period::PeriodBox::From ? fromBox : toBox), check.message);
+    return std::nullopt;
+}
+
 void WithheldTaxReportWindow::calculateRange() {
-    const period::PeriodCheck check =
-        checkWithheldDates(box(QStringLiteral("ioReportDateFROM"))->text(), box(QStringLiteral("ioReportDateTO"))->text());
-    if (!check.ok()) {
-        fail(box(*check.failedBox == period::PeriodBox::From ? QStringLiteral("ioReportDateFROM")
-                                                             : QStringLiteral("ioReportDateTO")),
-             check.message);
-        return;
-    }
+    const auto range = checkDates(QStringLiteral("ioReportDateFROM"), QStringLiteral("ioReportDateTO"));
+    if (!range) return;
     tabs_->setCurrentIndex(0);
-    if (compute({check.from, check.to}, PayPeriod)) enablePrint(Variant::Withheld);
+    if (compute(*range, PayPeriod)) enablePrint(Variant::Withheld);
 }
 
 void WithheldTaxReportWindow::chooseQuarter(int quarter) {
@@ -463,15 +448,10 @@ void WithheldTaxReportWindow::summarizeClicked() {
     box(QStringLiteral("ioReportDateFROM"))->setText(from);
     box(QStringLiteral("ioReportDateTO"))->setText(to);
     if (const auto warning = summaryStartWarning(from, to)) ui::message(*warning, this);
-    const period::PeriodCheck check = checkWithheldDates(from, to);
-    if (!check.ok()) {
-        fail(box(*check.failedBox == period::PeriodBox::From ? QStringLiteral("ioSummaryDateFROM")
-                                                             : QStringLiteral("ioSummaryDateTO")),
-             check.message);
-        return;
-    }
+    const auto range = checkDates(QStringLiteral("ioSummaryDateFROM"), QStringLiteral("ioSummaryDateTO"));
+    if (!range) return;
     tabs_->setCurrentIndex(0);
-    if (compute({check.from, check.to}, AllParts)) {
+    if (compute(*range, AllParts)) {
         summaryQuarter_ = selectedQuarter();
         enablePrint(Variant::Summary);
     }
@@ -492,16 +472,10 @@ void WithheldTaxReportWindow::auditClicked() {
 
 void WithheldTaxReportWindow::sequenceChanged() {
     tabs_->setCurrentIndex(0);
-    const period::PeriodCheck check =
-        checkWithheldDates(box(QStringLiteral("ioReportDateFROM"))->text(), box(QStringLiteral("ioReportDateTO"))->text());
-    if (!check.ok()) {
-        fail(box(*check.failedBox == period::PeriodBox::From ? QStringLiteral("ioReportDateFROM")
-                                                             : QStringLiteral("ioReportDateTO")),
-             check.message);
-        return;
-    }
+    const auto range = checkDates(QStringLiteral("ioReportDateFROM"), QStringLiteral("ioReportDateTO"));
+    if (!range) return;
     // The print button of the last calculation stays as it is.
-    compute({check.from, check.to}, result_ ? result_->parts : PayPeriod);
+    compute(*range, result_ ? result_->parts : PayPeriod);
 }
 
 void WithheldTaxReportWindow::next(int fromTab) {
@@ -513,15 +487,8 @@ void WithheldTaxReportWindow::next(int fromTab) {
 }
 
 void WithheldTaxReportWindow::togglePayDetails() {
-    QPushButton* button = control<QPushButton>(QStringLiteral("cmdShowPayrecs"));
-    QList<QWidget*> locked;
-    for (int i = 0; i < 3; ++i) locked << controls().find(QStringLiteral("cmdNext%1").arg(i));
-    locked << controls().find(QStringLiteral("cmdCancel"));
     if (details_->isOpen()) {
         details_->close();
-        button->setText(QStringLiteral("Show Pay Detail"));
-        for (QWidget* w : locked) w->setEnabled(true);
-        tabs_->tabBar()->setEnabled(true);
         return;
     }
     const int row = control<ui::Grid>(QStringLiteral("sfEmployee"))->selectedRow();
@@ -545,9 +512,6 @@ void WithheldTaxReportWindow::togglePayDetails() {
     const PayRecordsByEmployee& from = result_->parts == AllParts ? result_->records : own;
     static const std::vector<ReportPayRecord> none;
     const auto it = from.find(e.eeno);
-    button->setText(QStringLiteral("Hide Pay Detail"));
-    for (QWidget* w : locked) w->setEnabled(false);
-    tabs_->tabBar()->setEnabled(false);
     details_->open({e.fn.trimmed(), e.mn.trimmed(), e.ln.trimmed(), e.suf.trimmed(), printedSsn(e.ssn)},
                    payDetailsTable(it == from.end() ? none : it->second, result_->report.range,
                                    PayDetailsColumns::PeriodAndToDate, oldest_->isChecked()));
@@ -573,8 +537,7 @@ void WithheldTaxReportWindow::printWithheld() {
                      : WithheldDetail::EmployerTotals;
     }
     const printing::Document doc = composeWithheldReport(printValues(), detail);
-    if (previewHook()) previewHook()(doc);
-    else printing::showPreview(doc, this);
+    previewReport(doc, this);
 }
 
 void WithheldTaxReportWindow::printSummary(SummaryVariant variant) {
@@ -582,8 +545,7 @@ void WithheldTaxReportWindow::printSummary(SummaryVariant variant) {
     const int quarter = variant == SummaryVariant::PayrollAudit ? 0 : summaryQuarter_;
     const WithheldSummary s = summarize(result_->report, result_->records, quarter);
     const printing::Document doc = composeSummaryReport(printValues(), s, variant);
-    if (previewHook()) previewHook()(doc);
-    else printing::showPreview(doc, this);
+    previewReport(doc, this);
 }
 
 void registerWithheldTaxReportWindow() {

@@ -37,13 +37,14 @@ public:
 
     enum class Variant { Withheld, Summary, Audit };
     const std::optional<WithheldExtract>& result() const { return result_; }
-    static void setPreviewHook(std::function<void(const printing::Document&)> hook);
 
 private:
     void buildControls();
     bool audit() const;
     ui::MaskedEdit* box(const QString& name) const;
     void fail(ui::MaskedEdit* box, const MessageText& m);
+    // The From/To checks on two of the date boxes; the failing one gets the focus.
+    std::optional<ReportRange> checkDates(const QString& fromBox, const QString& toBox);
     void enablePrint(std::optional<Variant> only);
 
     // handlers

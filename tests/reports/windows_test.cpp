@@ -1,5 +1,6 @@
 #include "fixture.h"
 #include "reports/reportcommands.h"
+#include "reports/reportwindow.h"
 #include "reports/taxliabilityreport.h"
 #include "reports/withheldtaxreport.h"
 #include "ui/grid.h"
@@ -50,12 +51,10 @@ protected:
             db.addPay(e, QDate(2021, 5, 15), p, 1000);
         }
         PrintHook::docs.clear();
-        TaxLiabilityReportWindow::setPreviewHook([](const printing::Document& d) { PrintHook::docs.push_back(d); });
-        WithheldTaxReportWindow::setPreviewHook([](const printing::Document& d) { PrintHook::docs.push_back(d); });
+        setReportPreviewHook([](const printing::Document& d) { PrintHook::docs.push_back(d); });
     }
     void TearDown() override {
-        TaxLiabilityReportWindow::setPreviewHook({});
-        WithheldTaxReportWindow::setPreviewHook({});
+        setReportPreviewHook({});
         QDir::setCurrent(previous_);
     }
     employers::EmployerReportValues liabilityValues(int rno = 1) {
