@@ -1,10 +1,12 @@
 #include "fixture.h"
 #include "reports/reportcommands.h"
 #include "reports/reportjson.h"
+#include "reports/withheldpages.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +181,75 @@ TEST_F(ReportCommand, PdfIsWritten) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << kind;
         EXPECT_TRUE(f.read(5).startsWith("%PDF")) << kind;
     }
+}
+
+}  // namespace
+}  // namespace ovaft::reports
+
+namespace ovaft::reports {
+namespace {
+
+// The summary's JSON and its printed blocks say the same.
+TEST_F(ReportCommand, SummaryJsonIsItsPrintedBlocks) {
+    ReportRequest q = request("summary");
+    q.quarter = 2;
+    const CliRun r = run(db.path(), q);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QJsonArray rows = r.json().value(QStringLiteral("rows")).toArray();
+
+    auto d = db.open();
+    const WithheldExtract x = *extractWithheld(d, 1, {QDate(2021, 1, 1), QDate(2021, 6, 30)}, EmployeeSequence::Entry);
+    const WithheldSummary s = summarize(x.report, x.records, 2);
+    const printing::Document doc =
+        composeSummaryReport({&x.employer, &x.report, &x.records, EmployeeSequence::Entry, PayRecordOrder::NewestFirst,
+                              QDateTime(QDate(2022, 1, 20), QTime(9, 0))},
+                             s, SummaryVariant::TaxSummary);
+    std::vector<const printing::PlacedText*> cur;
+    for (const auto& p : doc.pages)
+        for (const auto* t : p.find(QStringLiteral("Cur:"))) cur.push_back(t);
+    // Per employee three Cur rows (wages, withheld, state wages, state withheld: four), then the employer's four.
+    ASSERT_EQ(cur.size(), 4u * (rows.size() + 1));
+    for (int i = 0; i < rows.size(); ++i) {
+        const QJsonObject c = rows[i].toObject().value(QStringLiteral("cur")).toObject();
+        const QJsonObject y = rows[i].toObject().value(QStringLiteral("ytd")).toObject();
+        const printing::PlacedText* wagesRow = cur[static_cast<size_t>(4 * i)];
+        const printing::Page* page = nullptr;
+        for (const auto& p : doc.pages)
+            for (const auto& t : p.texts)
+                if (&t == wagesRow) page = &p;
+        ASSERT_TRUE(page);
+        const auto cell = [&](double x, double dy) {
+            const printing::PlacedText* t = page->at(x, wagesRow->yInch + dy);
+            return t ? t->text.trimmed() : QString();
+        };
+        EXPECT_EQ(cell(1.25, 0), c.value(QStringLiteral("fit_wages")).toString()) << i;
+        EXPECT_EQ(cell(2.4, 0), c.value(QStringLiteral("ss_wages")).toString()) << i;
+        EXPECT_EQ(cell(1.25, 2 * 0.175), y.value(QStringLiteral("fit_wages")).toString()) << i;
+        EXPECT_EQ(cell(1.25, 4 * 0.175), c.value(QStringLiteral("fit_wh")).toString()) << i;
+        // New Jersey: the worked figure of the current period at 5.5, rounded to one decimal.
+        EXPECT_EQ(cell(5.5, 4 * 0.175), QStringLiteral("1.0")) << i;
+    }
+}
+
+TEST_F(ReportCommand, TheProgramTakesTheReportCommand) {
+    QProcess cli;
+    cli.start(QStringLiteral(OVAFT_CLI_PATH), {QStringLiteral("--db"), db.path(), QStringLiteral("report"),
+                                               QStringLiteral("liability"), QStringLiteral("--employer"),
+                                               QStringLiteral("1"), QStringLiteral("--quarter"), QStringLiteral("1"),
+                                               QStringLiteral("--order"), QStringLiteral("ssn"), QStringLiteral("--json")});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitCode(), 0);
+    const QJsonObject o = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    EXPECT_EQ(o.value(QStringLiteral("to")).toString(), QStringLiteral("03/31/21"));
+    EXPECT_EQ(o.value(QStringLiteral("employee_contributions")).toArray()[0].toObject().value(QStringLiteral("ssn")).toString(),
+              QStringLiteral("111223333"));
+
+    cli.start(QStringLiteral(OVAFT_CLI_PATH), {QStringLiteral("--db"), db.path(), QStringLiteral("report"),
+                                               QStringLiteral("withheld"), QStringLiteral("--employer"),
+                                               QStringLiteral("1"), QStringLiteral("--from"), QStringLiteral("12/31/20")});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitCode(), 1);
+    EXPECT_TRUE(cli.readAllStandardError().contains("Date must be in range from 01/01/21 to 03/31/22\n"));
 }
 
 }  // namespace
