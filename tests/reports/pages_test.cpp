@@ -173,6 +173,11 @@ TEST_F(WithheldPages, SummaryAndAuditVariants) {
     for (const auto& p : summary.pages)
         none += p.find(QStringLiteral("     No pay records for this employee found within date range ")).size();
     EXPECT_EQ(none, 1u);
+    // A summary block starts a new page when it would begin below 7.5 inches.
+    ASSERT_GE(summary.pages.size(), 3u);
+    for (const auto& p : summary.pages)
+        for (const printing::PlacedText* t : p.find(QStringLiteral("ssn: "))) EXPECT_LE(t->yInch, 7.5 + 0.0001);
+    EXPECT_EQ(summary.pages[1].find(QStringLiteral("ssn: ")).size(), 1u);
     // Washington counts hours: the label and Cur/QTD values at 5.5.
     const auto hours = p1.find(QStringLiteral("Hours worked"));
     ASSERT_EQ(hours.size(), 2u);

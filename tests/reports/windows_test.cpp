@@ -213,6 +213,46 @@ TEST_F(ReportWindows, LiabilityPayDetailsAndTheirHints) {
     EXPECT_EQ(drive::text(&w, QStringLiteral("ioLN")), QStringLiteral("Adams"));
 }
 
+TEST_F(ReportWindows, SequenceMenusRecalculateInTheirOrder) {
+    drive::ScriptedMessages boxes;
+    employers::EmployerReportValues v = liabilityValues();
+    TaxLiabilityReportWindow w(&v);
+    w.load();
+    auto* tabs = drive::controlAs<QTabWidget>(&w, QStringLiteral("TLRTabs"));
+    tabs->setCurrentIndex(4);
+    EXPECT_EQ(drive::controlAs<ui::Grid>(&w, QStringLiteral("sfEEC"))->field(0, QStringLiteral("last_name")),
+              QStringLiteral("Adams"));
+    drive::click(&w, QStringLiteral("SortSSN"));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(drive::controlAs<ui::Grid>(&w, QStringLiteral("sfEEC"))->field(0, QStringLiteral("last_name")),
+              QStringLiteral("Baker"));
+
+    // The withheld report: the tab's hint every time, and the pay records newest or oldest first.
+    employers::WithheldReportValues wv = withheldValues(false);
+    WithheldTaxReportWindow wtr(&wv);
+    wtr.load();
+    auto* wtabs = drive::controlAs<QTabWidget>(&wtr, QStringLiteral("WTRTabs"));
+    const QString hint = QStringLiteral(" View all Employee Columns by moving the horizontal scroll bar or by clicking on the arrow box.");
+    for (int i = 0; i < 2; ++i) {
+        wtabs->setCurrentIndex(1);
+        boxes->expect(hint, QStringLiteral("Withheld tax report"), MsgStyle::Information);
+        drive::click(&wtr, QStringLiteral("cmdNext1"));
+        EXPECT_EQ(wtabs->currentIndex(), 2);
+    }
+    drive::click(&wtr, QStringLiteral("SortOldest"));
+    EXPECT_EQ(wtabs->currentIndex(), 0);
+    EXPECT_TRUE(drive::isEnabled(&wtr, QStringLiteral("cmdWTRReport")));  // the sequence keeps the print button
+    wtabs->setCurrentIndex(2);
+    drive::controlAs<ui::Grid>(&wtr, QStringLiteral("sfEmployee"))->selectRow(0);
+    boxes->expect(kScrollHint, QStringLiteral("Withheld tax report"), MsgStyle::Information);
+    drive::click(&wtr, QStringLiteral("cmdShowPayrecs"));
+    ui::Grid* records = drive::controlAs<ui::Grid>(&wtr, QStringLiteral("sfPayrecs"));
+    ASSERT_EQ(records->rows(), 3);
+    EXPECT_EQ(records->field(0, QStringLiteral("pay_date")), QStringLiteral("01/15/21"));
+    EXPECT_EQ(records->field(2, QStringLiteral("ytd_fit_wages")), QStringLiteral("3000.00"));
+    EXPECT_FALSE(drive::isEnabled(&wtr, QStringLiteral("cmdNext2")));
+}
+
 TEST_F(ReportWindows, LiabilityEmployerNotFound) {
     drive::ScriptedMessages boxes;
     employers::EmployerReportValues v = liabilityValues(9);

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "reports/paydetails.h"
 #include "reports/withheldtax.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,33 @@ TEST_F(Withheld, MostCurrentRecordByQuarter) {
         EXPECT_EQ(r.ytd.fit, c.date.month() == 7 ? usd("700.00") : usd("300.00"));
         EXPECT_EQ(s.totals.ytd.fit, r.ytd.fit);
     }
+}
+
+// The pay details frame: pay period and to-date columns, in the Pay Record Sequence.
+TEST_F(Withheld, PayDetailsColumnsAndOrder) {
+    db.addPay(1, QDate(2021, 1, 15), ReportDb::wages(usd("100.00")), 1500);
+    db.addPay(1, QDate(2021, 2, 15), ReportDb::wages(usd("200.00")), 1000);
+    db.addPay(1, QDate(2021, 4, 15), ReportDb::wages(usd("400.00")), 1000);
+    const WithheldExtract x = run(QDate(2021, 1, 1), QDate(2021, 3, 31));
+    const auto& records = x.records.at(1);
+    const ReportTable newest = payDetailsTable(records, x.report.range, PayDetailsColumns::PeriodAndToDate, false);
+    ASSERT_EQ(newest.rows.size(), 2u);
+    EXPECT_EQ(newest.rows[0][0], QStringLiteral("02/15/21"));
+    const QStringList heads = [&] {
+        QStringList h;
+        for (const auto& c : newest.columns) h << c.head;
+        return h;
+    }();
+    EXPECT_EQ(heads.mid(0, 10), (QStringList{"Pay Date", "PP FIT wages", "QTD FIT wages", "YTD FIT wages", "PP FIT w/h",
+                                             "QTD FIT w/h", "PP SS wages", "QTD SS wages", "PP SS w/h", "QTD SS w/h"}));
+    EXPECT_EQ(heads.last(), QStringLiteral("QTD Hrs/Wks Worked"));
+    EXPECT_EQ(newest.rows[0][newest.columnOf(QStringLiteral("QTD FIT wages"))], QStringLiteral("300.00"));
+    EXPECT_EQ(newest.rows[0][newest.columnOf(QStringLiteral("QTD Hrs/Wks Worked"))], QStringLiteral("2.5"));
+    const ReportTable period = payDetailsTable(records, x.report.range, PayDetailsColumns::PayPeriod);
+    EXPECT_EQ(period.rows[0][0], QStringLiteral("01/15/21"));
+    EXPECT_EQ(period.columns.size(), 21u);
+    EXPECT_EQ(period.columns[13].head, QStringLiteral("\"Other\" wages"));
+    EXPECT_TRUE(payDetailsTable({}, x.report.range, PayDetailsColumns::PayPeriod).rows.empty());
 }
 
 TEST(SummaryDates, FromChecks) {
