@@ -88,6 +88,12 @@ int withheld(data::Database& db, const ReportRequest& q, EmployeeSequence order,
             say(err, *toCheck.refusal);
             return 1;
         }
+        if (toCheck.quarter != quarter) {  // the fifth quarter has its own first day
+            if (const auto refusal = checkSummaryFrom(from, toCheck.quarter)) {
+                say(err, *refusal);
+                return 1;
+            }
+        }
         quarter = toCheck.quarter;
         if (const auto warning = summaryStartWarning(from, to)) say(err, *warning);
     } else {

@@ -442,7 +442,8 @@ void WithheldTaxReportWindow::summarizeClicked() {
         return;
     }
     // The boxes' checks again: the person may press the button without leaving a box.
-    if (!leaveSummaryFrom() || !leaveSummaryTo()) return;
+    // From once more when To moved the quarter on: the fifth quarter has its own first day.
+    if (!leaveSummaryFrom() || !leaveSummaryTo() || !leaveSummaryFrom()) return;
     const QString from = box(QStringLiteral("ioSummaryDateFROM"))->text();
     const QString to = box(QStringLiteral("ioSummaryDateTO"))->text();
     box(QStringLiteral("ioReportDateFROM"))->setText(from);

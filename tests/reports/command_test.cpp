@@ -34,22 +34,7 @@ CliRun run(const QString& db, ReportRequest q) {
 
 class ReportCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        db.addEmployer(QStringLiteral("NJ"), {{"DTLMT", QStringLiteral("2021-02-15")}});
-        db.addEmployee(Person{});
-        Person b;
-        b.eeno = 2;
-        b.last = QStringLiteral("Baker");
-        b.ssn = QStringLiteral("111223333");
-        db.addEmployee(b);
-        for (int e = 1; e <= 2; ++e) {
-            payroll::PayAmounts a = ReportDb::wages(usd("1000.00"));
-            a.fitwh = usd("100.00");
-            db.addPay(e, QDate(2021, 1, 15), a, 1000);
-            db.addPay(e, QDate(2021, 2, 15), a, 1000);
-            db.addPay(e, QDate(2021, 5, 15), a, 1000);
-        }
-    }
+    void SetUp() override { testing::addTwoEmployees(db, false); }
     ReportRequest request(const char* kind) {
         ReportRequest q;
         q.kind = QString::fromLatin1(kind);
@@ -144,6 +129,14 @@ TEST_F(ReportCommand, SummaryMovesTheQuarterAndAddsTheCurrentRecord) {
     EXPECT_EQ(r.err, QStringLiteral(" The end date you entered was for a diffent quarter. \n"));
     const QJsonObject row = r.json().value(QStringLiteral("rows")).toArray()[0].toObject();
     EXPECT_EQ(row.value(QStringLiteral("pay_date")).toString(), QStringLiteral("05/15/21"));
+    // Moved into the fifth quarter, the year's first day is refused as From.
+    ReportRequest fifth = request("summary");
+    fifth.quarter = 4;
+    fifth.to = QStringLiteral("01/31/22");
+    const CliRun refused = run(db.path(), fifth);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, QStringLiteral(" The end date you entered was for a diffent quarter. \n"
+                                          " The start date for this quarter cannot be earlier than 01/01/22\n"));
     EXPECT_FALSE(row.value(QStringLiteral("not_paid_this_quarter")).toBool());
     EXPECT_EQ(row.value(QStringLiteral("cur")).toObject().value(QStringLiteral("fit_wages")).toString(),
               QStringLiteral("1000.00"));
@@ -158,10 +151,10 @@ TEST_F(ReportCommand, AuditDefaultsToTheLastPayDate) {
     const CliRun r = run(db.path(), request("audit"));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QJsonObject o = r.json();
-    EXPECT_EQ(o.value(QStringLiteral("from")).toString(), QStringLiteral("02/15/21"));
-    EXPECT_EQ(o.value(QStringLiteral("to")).toString(), QStringLiteral("02/15/21"));
+    EXPECT_EQ(o.value(QStringLiteral("from")).toString(), QStringLiteral("05/15/21"));
+    EXPECT_EQ(o.value(QStringLiteral("to")).toString(), QStringLiteral("05/15/21"));
     EXPECT_EQ(o.value(QStringLiteral("rows")).toArray()[1].toObject().value(QStringLiteral("pay_date")).toString(),
-              QStringLiteral("02/15/21"));
+              QStringLiteral("05/15/21"));
     ReportRequest bad = request("audit");
     bad.date = QStringLiteral("02/30/21");
     const CliRun refused = run(db.path(), bad);

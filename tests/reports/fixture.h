@@ -139,4 +139,29 @@ private:
     std::map<int, Running> running_;
 };
 
+// Employer 1 in New Jersey (last pay date 05/15/21) with Adams (0001) and
+// Baker (0002, the lower SSN), each paid 1000.00 with 100.00 withheld and a
+// week worked on 01/15, 02/15 and 05/15/21; with `stateTax` also 1000.00 of
+// state wages and 12.34 of state tax, and Adams a woman.
+inline void addTwoEmployees(ReportDb& db, bool stateTax) {
+    db.addEmployer(QStringLiteral("NJ"), {{"DTLMT", QStringLiteral("2021-05-15")}});
+    Person a;
+    if (stateTax) a.sex = QStringLiteral("F");
+    db.addEmployee(a);
+    Person b;
+    b.eeno = 2;
+    b.last = QStringLiteral("Baker");
+    b.ssn = QStringLiteral("111223333");
+    db.addEmployee(b);
+    for (int e = 1; e <= 2; ++e) {
+        payroll::PayAmounts p = ReportDb::wages(usd("1000.00"));
+        p.fitwh = usd("100.00");
+        if (stateTax) {
+            p.sit = usd("1000.00");
+            p.sitwh = usd("12.34");
+        }
+        for (const QDate& d : {QDate(2021, 1, 15), QDate(2021, 2, 15), QDate(2021, 5, 15)}) db.addPay(e, d, p, 1000);
+    }
+}
+
 }  // namespace ovaft::reports::testing

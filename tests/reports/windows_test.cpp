@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -32,24 +33,7 @@ protected:
     void SetUp() override {
         previous_ = QDir::currentPath();
         QDir::setCurrent(QFileInfo(db.path()).path());
-        db.addEmployer(QStringLiteral("NJ"), {{"DTLMT", QStringLiteral("2021-05-15")}});
-        Person a;
-        a.sex = QStringLiteral("F");
-        db.addEmployee(a);
-        Person b;
-        b.eeno = 2;
-        b.last = QStringLiteral("Baker");
-        b.ssn = QStringLiteral("111223333");
-        db.addEmployee(b);
-        for (int e = 1; e <= 2; ++e) {
-            payroll::PayAmounts p = ReportDb::wages(usd("1000.00"));
-            p.fitwh = usd("100.00");
-            p.sit = usd("1000.00");
-            p.sitwh = usd("12.34");
-            db.addPay(e, QDate(2021, 1, 15), p, 1000);
-            db.addPay(e, QDate(2021, 2, 15), p, 1000);
-            db.addPay(e, QDate(2021, 5, 15), p, 1000);
-        }
+        testing::addTwoEmployees(db, true);
         PrintHook::docs.clear();
         setReportPreviewHook([](const printing::Document& d) { PrintHook::docs.push_back(d); });
     }
@@ -334,6 +318,30 @@ TEST_F(ReportWindows, SummaryCascadeAndSummarize) {
                   QStringLiteral(" Withheld Tax Report - Summary option "), MsgStyle::Information);
     drive::click(&w, QStringLiteral("cmdSummary"));
     EXPECT_EQ(w.result()->report.range.from, QDate(2021, 2, 1));
+}
+
+// Summarize pressed straight after typing, without leaving the box, still runs its checks.
+TEST_F(ReportWindows, SummarizeChecksABoxThatWasNotLeft) {
+    drive::ScriptedMessages boxes;
+    employers::WithheldReportValues v = withheldValues(false);
+    WithheldTaxReportWindow w(&v);
+    w.load();
+    drive::click(&w, QStringLiteral("optQuarter3"));
+    drive::controlAs<QLineEdit>(&w, QStringLiteral("ioSummaryDateTO"))->setText(QStringLiteral(" 02/15/22"));
+    for (int i = 0; i < 2; ++i)
+        boxes->expect(QStringLiteral(" The end date you entered was for a diffent quarter. "),
+                      QStringLiteral(" Withhled Tax Report - Quarter end date selection"), MsgStyle::Ok);
+    // Moved on to the fifth quarter, whose From may not start before 01/01/22: refused, nothing computed.
+    boxes->expect(QStringLiteral(" The start date for this quarter cannot be earlier than 01/01/22"),
+                  QStringLiteral(" Withhled Tax Report - date selection"), MsgStyle::Ok);
+    drive::click(&w, QStringLiteral("cmdSummary"));
+    EXPECT_TRUE(drive::isChecked(&w, QStringLiteral("optQuarter5")));
+    EXPECT_FALSE(drive::isEnabled(&w, QStringLiteral("cmdSummaryReport")));
+    EXPECT_EQ(w.result()->report.range.to, QDate(2021, 12, 31));
+    drive::setText(&w, QStringLiteral("ioSummaryDateFROM"), QStringLiteral(" 01/01/22"));
+    drive::click(&w, QStringLiteral("cmdSummary"));
+    EXPECT_TRUE(drive::isEnabled(&w, QStringLiteral("cmdSummaryReport")));
+    EXPECT_EQ(w.result()->report.range.from, QDate(2022, 1, 1));
 }
 
 TEST_F(ReportWindows, AuditModeStartsOnTheLastPayDateAndPrintsTheLastCalculation) {
