@@ -13,7 +13,6 @@
 #include "ui/masks.h"
 #include "ui/messages.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>

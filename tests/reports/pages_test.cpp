@@ -148,7 +148,9 @@ TEST_F(WithheldPages, NewPageBeyondNinePointFourWithItsHeading) {
     EXPECT_EQ(textAt(second, 0.5, 0.5), QStringLiteral("Withheld Taxes Liability Report: "));
     EXPECT_EQ(textAt(second, 7.3, 0.5), QStringLiteral("2"));
     for (const printing::PlacedText& t : full.pages[0].texts)
-        if (t.text == QLatin1String("ssn: ")) EXPECT_LE(t.yInch, 9.4 + 0.0001);
+        if (t.text == QLatin1String("ssn: ")) {
+            EXPECT_LE(t.yInch, 9.4 + 0.0001);
+        }
     // New Jersey prints weeks: 1.0 per record, 13.0 for the employee.
     const auto weeks = full.pages[0].find(QStringLiteral("Weeks worked:"));
     ASSERT_FALSE(weeks.empty());

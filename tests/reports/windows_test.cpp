@@ -237,6 +237,28 @@ TEST_F(ReportWindows, SequenceMenusRecalculateInTheirOrder) {
     EXPECT_FALSE(drive::isEnabled(&wtr, QStringLiteral("cmdNext2")));
 }
 
+// Both units open through the window call as the employer window opens them.
+TEST_F(ReportWindows, UnitsOpenThroughTheWindowCall) {
+    drive::ScriptedMessages boxes;
+    registerTaxLiabilityReportWindow();
+    registerWithheldTaxReportWindow();
+    employers::EmployerReportValues lv = liabilityValues();
+    QString shown;
+    drive::whenModalShows([&](QWidget* w) {
+        shown = drive::text(w, QStringLiteral("hdgN1")) + QLatin1Char('/') + w->objectName();
+        drive::click(w, QStringLiteral("cmdCancel"));
+    });
+    ui::openWindow(QStringLiteral("TAXLIABILITYREPORT"), &lv);
+    EXPECT_EQ(shown, QStringLiteral("Acme Tools/TLR"));
+    employers::WithheldReportValues wv = withheldValues(true);
+    drive::whenModalShows([&](QWidget* w) {
+        shown = w->windowTitle();
+        drive::click(w, QStringLiteral("cmdCancel"));
+    });
+    ui::openWindow(QStringLiteral("WITHHELDTAXREPORT"), &wv);
+    EXPECT_EQ(shown, QStringLiteral("Payroll Audit Report"));
+}
+
 TEST_F(ReportWindows, LiabilityEmployerNotFound) {
     drive::ScriptedMessages boxes;
     employers::EmployerReportValues v = liabilityValues(9);
