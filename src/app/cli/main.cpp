@@ -10,6 +10,7 @@
 #include "interchange/interchangecommands.h"
 #include "returns/federal/federalforms.h"
 #include "returns/state/statecommand.h"
+#include "reports/reportcommands.h"
 
 #include <CLI/CLI.hpp>
 
@@ -249,6 +250,48 @@ void addStateCommand(CLI::App& app, Context& ctx) {
     });
 }
 
+void addReportCommand(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string kind, from, to, date, order = "entry", pdf, detail = "full";
+        int employer = 0, quarter = 0;
+        bool json = false, oldest = false;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("report", "the tax liability, withheld tax, tax summary or payroll audit report");
+    sub->add_option("kind", args->kind, "liability, withheld, summary or audit")
+        ->required()
+        ->check(CLI::IsMember({"liability", "withheld", "summary", "audit"}));
+    sub->add_option("--employer", args->employer, "the employer number")->required()->check(CLI::Range(1, 9999));
+    sub->add_option("--from", args->from, "first pay date (mm/dd/yy)");
+    sub->add_option("--to", args->to, "last pay date (mm/dd/yy)");
+    sub->add_option("--quarter", args->quarter, "quarter 1 to 5 (5: the first quarter of next year)")
+        ->check(CLI::Range(1, 5));
+    sub->add_option("--date", args->date, "audit: the payroll date (default: the employer's last pay date)");
+    sub->add_option("--order", args->order, "employee sequence")->check(CLI::IsMember({"alpha", "ssn", "entry"}));
+    sub->add_flag("--json", args->json, "write the report's grids and totals as JSON");
+    sub->add_option("--pdf", args->pdf, "write the printed report to this PDF file");
+    sub->add_flag("--oldest", args->oldest, "withheld: print pay records oldest first");
+    sub->add_option("--detail", args->detail, "withheld: level of detail")
+        ->check(CLI::IsMember({"full", "employees", "employer"}));
+    sub->callback([&ctx, args] {
+        ctx.run = [&ctx, args] {
+            ovaft::reports::ReportRequest q;
+            q.kind = fromArg(args->kind);
+            q.employer = args->employer;
+            q.from = fromArg(args->from);
+            q.to = fromArg(args->to);
+            q.quarter = args->quarter;
+            q.date = fromArg(args->date);
+            q.order = fromArg(args->order);
+            q.json = args->json;
+            q.pdf = fromArg(args->pdf);
+            q.oldest = args->oldest;
+            q.detail = fromArg(args->detail);
+            return ovaft::reports::runReport(ctx.dbPath(), q, ctx.out, ctx.err);
+        };
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -272,6 +315,7 @@ int main(int argc, char** argv) {
     addTransferCommand(app, ctx);
     addFormCommand(app, ctx);
     addPrintAllCommand(app, ctx);
+    addReportCommand(app, ctx);
 
     try {
         app.parse(argc, argv);

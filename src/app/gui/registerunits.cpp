@@ -11,6 +11,8 @@
 #include "windows/payroll/paydetail.h"
 #include "windows/shell/ovmain.h"
 #include "returns/state/register.h"
+#include "reports/taxliabilityreport.h"
+#include "reports/withheldtaxreport.h"
 
 namespace ovaft::app {
 
@@ -22,6 +24,8 @@ void registerUnits() {
     ovaft::paydetail::registerPayDetailWindow();
     ovaft::state::registerStateWindows();
     ovaft::federal::registerFederalWindows();
+    ovaft::reports::registerTaxLiabilityReportWindow();
+    ovaft::reports::registerWithheldTaxReportWindow();
     ovaft::interchange::registerInterchangeWindows();
     ovaft::shell::registerShellWindows();
 }
