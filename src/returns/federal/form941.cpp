@@ -193,16 +193,18 @@ Extraction941 extractForm941(data::Database& db, const Form941Context& ctx) {
         const auto it = runs.find(e->key);
         if (it == runs.end()) continue;
         const auto [first, n] = it->second;
-        bool thirdMonthSeen = false;
+        bool counted = false;
         for (size_t i = 0; i < n; ++i) {
             const returns::PeriodRecord& r = first[i];
             if (!r.payDate.isValid()) continue;
             months[static_cast<size_t>(returns::monthOfQuarter(r.payDate.month()) - 1)] += returns::liabilityOf(r.pp);
-            // Only the first record of the third month is looked at: paid on or
-            // after the 12th, the employee counts.
-            if (!thirdMonthSeen && r.payDate.month() == thirdMonth) {
-                thirdMonthSeen = true;
-                if (r.payDate.day() >= 12) ++f.line1;
+            // Paid in the third month on or after the 12th: that pay covers the
+            // period that includes the 12th, so the employee counts. (A payroll
+            // whose first pay date of the month falls before the 12th still has
+            // a later one that covers it; only pay before the 12th alone does not.)
+            if (!counted && r.payDate.month() == thirdMonth && r.payDate.day() >= 12) {
+                counted = true;
+                ++f.line1;
             }
         }
         const returns::PeriodRecord& last = first[n - 1];

@@ -19,18 +19,22 @@ protected:
 
 }  // namespace
 
-TEST_F(Form941Test, LineOneLooksAtTheFirstRecordOfTheThirdMonthOnly) {
-    employee(1, 1, "100000001");  // paid 03/05 and 03/19: not counted
+TEST_F(Form941Test, LineOneCountsWhoWasPaidInTheThirdMonthOnOrAfterTheTwelfth) {
+    employee(1, 1, "100000001");  // weekly from 03/05: 03/19 covers the 12th, counted
     employee(2, 1, "100000002");  // first March record 03/12: counted
     employee(3, 1, "100000003");  // nothing in March
     employee(4, 1, "100000004", "A");  // another type: not on this return
+    employee(5, 1, "100000005");  // paid 03/11 and never again: not counted
+    employee(6, 1, "100000006");  // paid in June only: a later quarter
     pay(1, "2021-03-05");
     pay(1, "2021-03-19");
     pay(2, "2021-03-12");
     pay(2, "2021-03-26");
     pay(3, "2021-02-12");
     pay(4, "2021-03-12");
-    EXPECT_EQ(open(QDate(2021, 3, 31), false).form.line1, 1);
+    pay(5, "2021-03-11");
+    pay(6, "2021-06-18");
+    EXPECT_EQ(open(QDate(2021, 3, 31), false).form.line1, 2);
 }
 
 TEST_F(Form941Test, QuarterTotalsFromTheLastRecordAndMonthlyLiabilityFromEvery) {
