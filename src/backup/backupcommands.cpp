@@ -83,7 +83,7 @@ int runRestoreCommand(const QString& dbPath, const QString& setFolder, bool yes,
     if (!yes) {
         // No question can be asked: check the set, say what would happen, change nothing.
         const std::optional<QString> folder = setFolderOf(restorePath);
-        if (!folder || !looksLikeSavedTable(restorePath)) {
+        if (!folder || !looksLikeBackupSet(restorePath)) {
             err << messages::setNotFound().text << Qt::endl;
             return 1;
         }

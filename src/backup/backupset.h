@@ -160,6 +160,10 @@ struct RestoreResult {
 // `missingFiles` gets the files the set does not hold.
 std::optional<Message> checkBackupSet(const QString& folder, QStringList* missingFiles = nullptr);
 
+// True when the file is a saved table in a finished set (not in the folder
+// of a backup still being written, or one that was cut short).
+bool looksLikeBackupSet(const QString& employerFile);
+
 // "Restore": finds and checks the set, asks, and replaces every table in one
 // transaction committed at the end.
 RestoreResult restoreDatabase(const RestoreJob& job, FrontEnd& ui);

@@ -1,16 +1,14 @@
 #include "backup/savedtable.h"
 
 #include "backup/fileops.h"
+#include "backup/sha256.h"
+#include "data/bulk.h"
 #include "data/database.h"
 
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <cstring>
+#include <string>
 
 namespace ovaft::backup {
 
@@ -31,81 +29,77 @@ class Writer {
 public:
     explicit Writer(QFile& file) : file_(file) { buffer_.reserve(kChunk + 4096); }
 
-    void byte(quint8 b) { buffer_.append(static_cast<char>(b)); spill(); }
+    void byte(quint8 b) { buffer_.push_back(static_cast<char>(b)); }
     void varint(quint64 v) {
+        char bytes[10];
+        int n = 0;
         while (v >= 0x80) {
-            buffer_.append(static_cast<char>((v & 0x7F) | 0x80));
+            bytes[n++] = static_cast<char>((v & 0x7F) | 0x80);
             v >>= 7;
         }
-        buffer_.append(static_cast<char>(v));
-        spill();
+        bytes[n++] = static_cast<char>(v);
+        buffer_.append(bytes, static_cast<size_t>(n));
     }
     void signedVarint(qint64 v) { varint((static_cast<quint64>(v) << 1) ^ static_cast<quint64>(v >> 63)); }
-    void bytes(const QByteArray& b) {
+    void bytes(std::string_view b) {
         varint(static_cast<quint64>(b.size()));
         buffer_.append(b);
-        spill();
     }
-    void string(const QString& s) { bytes(s.toUtf8()); }
-    void raw(const char* p, qsizetype n) { buffer_.append(p, n); spill(); }
+    void string(const QString& s) {
+        const QByteArray utf8 = s.toUtf8();
+        bytes(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    }
+    void raw(const char* p, qsizetype n) { buffer_.append(p, static_cast<size_t>(n)); }
 
-    void value(const QVariant& v) {
-        if (v.isNull() || !v.isValid()) {
-            byte(TagNull);
-            return;
-        }
-        switch (v.typeId()) {
-        case QMetaType::LongLong:
-        case QMetaType::Int:
-        case QMetaType::ULongLong:
-        case QMetaType::UInt:
-        case QMetaType::Bool:
+    void value(const data::Cell& c) {
+        switch (c.kind) {
+        case data::CellKind::Null: byte(TagNull); return;
+        case data::CellKind::Integer:
             byte(TagInteger);
-            signedVarint(v.toLongLong());
+            signedVarint(c.integer);
             return;
-        case QMetaType::Double:
-        case QMetaType::Float: {
+        case data::CellKind::Real: {
             // Kept bit for bit: no amount is stored this way, but a value the
             // engine holds as a real comes back as that same real.
-            const double d = v.value<double>();
             char b[8];
-            std::memcpy(b, &d, 8);
+            std::memcpy(b, &c.real, 8);
             byte(TagReal);
             raw(b, 8);
             return;
         }
-        case QMetaType::QByteArray:
-            byte(TagBlob);
-            bytes(v.toByteArray());
-            return;
-        default:
-            byte(TagText);
-            string(v.toString());
-            return;
+        case data::CellKind::Text: byte(TagText); bytes(c.bytes); return;
+        case data::CellKind::Blob: byte(TagBlob); bytes(c.bytes); return;
         }
+    }
+    // Called between rows: a full buffer goes out.
+    void spill() {
+        if (buffer_.size() >= static_cast<size_t>(kChunk)) flush();
     }
 
     // Writes what is left and appends the digest of everything written.
-    void finish() {
+    QByteArray finish() {
         flush();
         const QByteArray digest = hash_.result();
-        if (file_.write(digest) != digest.size()) throw SavedTableError(file_.errorString());
+        if (file_.write(digest) != digest.size()) failed();
+        return digest;
     }
 
 private:
-    void spill() {
-        if (buffer_.size() >= kChunk) flush();
-    }
     void flush() {
-        if (buffer_.isEmpty()) return;
-        hash_.addData(buffer_);
-        if (file_.write(buffer_) != buffer_.size()) throw SavedTableError(file_.errorString());
+        if (buffer_.empty()) return;
+        const QByteArrayView out(buffer_.data(), static_cast<qsizetype>(buffer_.size()));
+        hash_.add(out);
+        if (file_.write(out.data(), out.size()) != out.size()) failed();
         buffer_.clear();
+    }
+    [[noreturn]] void failed() {
+        if (file_.error() == QFileDevice::ResourceError) throw MediaFull(file_.errorString());
+        throw SavedTableError(file_.errorString());
     }
 
     QFile& file_;
-    QByteArray buffer_;
-    QCryptographicHash hash_{QCryptographicHash::Sha256};
+    std::string buffer_;
+    Sha256 hash_;
 };
 
 }  // namespace
@@ -126,23 +120,28 @@ QString columnTypeName(int type) {
 }
 
 qint64 saveTable(data::Database& db, const QString& tableName, const QString& path) {
+    data::Bulk bulk(db);
+    return writeSavedTable(bulk, tableName, path, false).rows;
+}
+
+SavedTableWritten writeSavedTable(data::Bulk& bulk, const QString& tableName, const QString& path, bool toMedia) {
     const data::Table* schema = data::findTable(tableName);
     if (!schema) throw SavedTableError(QStringLiteral("the table %1 is unknown").arg(tableName));
 
-    QSqlQuery q(QSqlDatabase::database(db.connectionName(), false));
-    q.setForwardOnly(true);
+    // Every column the engine holds, in its order: the restore goes by name.
     // The table name comes from the column tables, never from a person.
-    if (!q.exec(QStringLiteral("SELECT * FROM ") + schema->name))
-        throw data::DbError(QStringLiteral("Reading the table ") + schema->name, q.lastError().text());
+    std::unique_ptr<data::BulkReader> rows =
+        bulk.query(QStringLiteral("SELECT * FROM ") + schema->name, schema, {},
+                   QStringLiteral("Reading the table ") + schema->name);
 
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
                    QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         throw SavedTableError(QStringLiteral("the file %1 cannot be created (%2)").arg(shownPath(path), file.errorString()));
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    qint64 rows = 0;
+    SavedTableWritten written;
     try {
         Writer w(file);
         w.raw(kMagic, kMagicSize);
@@ -150,28 +149,28 @@ qint64 saveTable(data::Database& db, const QString& tableName, const QString& pa
         w.string(schema->name);
         w.string(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
 
-        const QSqlRecord record = q.record();
-        const int n = record.count();
+        const data::RowShape& shape = rows->shape();
+        const int n = shape.size();
         w.varint(static_cast<quint64>(n));
         for (int i = 0; i < n; ++i) {
-            const QString name = record.fieldName(i);
-            const data::Column* c = schema->find(name);
-            w.string(c ? c->name : name);
+            const data::Column* c = shape.column(i);
+            w.string(c ? c->name : shape.name(i));
             w.string(c ? columnTypeName(static_cast<int>(c->type)) : QStringLiteral("Unknown"));
             w.varint(c ? static_cast<quint64>(c->width) : 0);
             w.varint(c ? static_cast<quint64>(c->decimals) : 0);
         }
-        while (q.next()) {
+        while (rows->next()) {
+            const data::BulkRow& row = rows->row();
             w.byte(kRowMark);
-            for (int i = 0; i < n; ++i) w.value(q.value(i));
-            ++rows;
+            for (int i = 0; i < n; ++i) w.value(row.cell(i));
+            w.spill();
         }
-        if (q.lastError().isValid())
-            throw data::DbError(QStringLiteral("Reading the table ") + schema->name, q.lastError().text());
+        written.rows = rows->rowsRead();
+        rows.reset();
         w.byte(kEndMark);
-        w.varint(static_cast<quint64>(rows));
-        w.finish();
-        if (!file.flush()) throw SavedTableError(file.errorString());
+        w.varint(static_cast<quint64>(written.rows));
+        written.digest = w.finish();
+        if (toMedia && !syncFile(file)) throw SavedTableError(file.errorString());
         file.close();
         if (file.error() != QFileDevice::NoError) throw SavedTableError(file.errorString());
     } catch (...) {
@@ -179,7 +178,25 @@ qint64 saveTable(data::Database& db, const QString& tableName, const QString& pa
         QFile::remove(path);
         throw;
     }
-    return rows;
+    return written;
+}
+
+bool savedFileReadsBack(const QString& path, const QByteArray& digest) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    dropFromCache(file);
+    const qint64 size = file.size();
+    if (size < kDigestSize) return false;
+    Sha256 hash;
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    qint64 left = size - kDigestSize;
+    while (left > 0) {
+        const qint64 got = file.read(chunk.data(), std::min<qint64>(left, kChunk));
+        if (got <= 0) return false;
+        hash.add(QByteArrayView(chunk.constData(), got));
+        left -= got;
+    }
+    return hash.result() == digest && file.read(kDigestSize) == digest;
 }
 
 // ---------------------------------------------------------------- reading
@@ -218,18 +235,24 @@ void SavedTableReader::damaged(const QString& why) const {
 // already consumed go into the digest before they leave the buffer.
 void SavedTableReader::fill(qsizetype need) {
     if (buffer_.size() - pos_ >= need) return;
-    if (pos_ > 0) {
-        hash_.addData(QByteArrayView(buffer_.constData(), pos_));
-        buffer_.remove(0, pos_);
-        pos_ = 0;
+    // The row being read as cells stays: its cells point into the buffer.
+    const qsizetype drop = rowStart_ >= 0 ? rowStart_ : pos_;
+    if (drop > 0) {
+        hash_.add(QByteArrayView(buffer_.constData(), drop));
+        buffer_.remove(0, drop);
+        pos_ -= drop;
+        if (rowStart_ >= 0) rowStart_ -= drop;
     }
-    while (buffer_.size() < need && !file_.atEnd()) {
-        const QByteArray more = file_.read(std::max<qsizetype>(kChunk, need - buffer_.size()));
-        if (more.isEmpty()) {
+    while (buffer_.size() - pos_ < need && !file_.atEnd()) {
+        const qsizetype want = std::max<qsizetype>(kChunk, need - (buffer_.size() - pos_));
+        const qsizetype had = buffer_.size();
+        buffer_.resize(had + want);
+        const qint64 got = file_.read(buffer_.data() + had, want);
+        buffer_.resize(had + std::max<qint64>(got, 0));
+        if (got <= 0) {
             if (file_.error() != QFileDevice::NoError) damaged(file_.errorString());
             break;
         }
-        buffer_.append(more);
     }
 }
 
@@ -307,7 +330,7 @@ bool SavedTableReader::atEnd() {
     if (mark != kEndMark) damaged(QStringLiteral("a row is not valid"));
     if (varint() != static_cast<quint64>(rows_)) damaged(QStringLiteral("rows are missing"));
     // Everything so far belongs to the digest; the digest itself follows.
-    hash_.addData(QByteArrayView(buffer_.constData(), pos_));
+    hash_.add(QByteArrayView(buffer_.constData(), pos_));
     buffer_.remove(0, pos_);
     pos_ = 0;
     const QByteArray stored(take(kDigestSize), kDigestSize);
@@ -323,6 +346,54 @@ bool SavedTableReader::next(QVariantList& values) {
     values.clear();
     values.reserve(static_cast<qsizetype>(header_.columns.size()));
     for (size_t i = 0; i < header_.columns.size(); ++i) values.append(value());
+    ++rows_;
+    return true;
+}
+
+bool SavedTableReader::next(std::vector<data::Cell>& cells) {
+    if (atEnd()) return false;
+    const size_t n = header_.columns.size();
+    cells.resize(n);
+    rowStart_ = pos_;
+    // Texts are found by their place in the row and pointed at once the whole
+    // row is in the buffer, which may move while the row is read.
+    for (size_t i = 0; i < n; ++i) {
+        data::Cell& c = cells[i];
+        switch (byte()) {
+        case TagNull: c = data::Cell(); break;
+        case TagInteger: {
+            const quint64 z = varint();
+            c = data::Cell::ofInteger(static_cast<qint64>(z >> 1) ^ -static_cast<qint64>(z & 1));
+            break;
+        }
+        case TagReal: {
+            double d;
+            std::memcpy(&d, take(8), 8);
+            c = data::Cell::ofReal(d);
+            break;
+        }
+        case TagText:
+        case TagBlob: {
+            const bool text = static_cast<quint8>(buffer_.at(pos_ - 1)) == TagText;
+            const quint64 len = varint();
+            if (len > (1u << 30)) damaged(QStringLiteral("a value is not valid"));
+            const char* p = take(static_cast<qsizetype>(len));
+            c.kind = text ? data::CellKind::Text : data::CellKind::Blob;
+            c.integer = (p - buffer_.constData()) - rowStart_;
+            c.bytes = std::string_view(nullptr, static_cast<size_t>(len));
+            break;
+        }
+        default: damaged(QStringLiteral("a value is not valid"));
+        }
+    }
+    const char* base = buffer_.constData() + rowStart_;
+    for (data::Cell& c : cells) {
+        if (c.kind == data::CellKind::Text || c.kind == data::CellKind::Blob) {
+            c.bytes = std::string_view(base + c.integer, c.bytes.size());
+            c.integer = 0;
+        }
+    }
+    rowStart_ = -1;
     ++rows_;
     return true;
 }
