@@ -93,27 +93,30 @@ public:
         }
         if (rc != SQLITE_ROW) st_.fail();
         const int n = static_cast<int>(cells_.size());
+        // One call under the connection's lock per value; the value's own
+        // accessors need none.
         for (int i = 0; i < n; ++i) {
             Cell& c = cells_[static_cast<size_t>(i)];
-            switch (sqlite3_column_type(st, i)) {
+            sqlite3_value* v = sqlite3_column_value(st, i);
+            switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
                 c.kind = CellKind::Integer;
-                c.integer = sqlite3_column_int64(st, i);
+                c.integer = sqlite3_value_int64(v);
                 break;
             case SQLITE_TEXT: {
                 c.kind = CellKind::Text;
-                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                c.bytes = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
+                const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                c.bytes = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
                 break;
             }
             case SQLITE_FLOAT:
                 c.kind = CellKind::Real;
-                c.real = sqlite3_column_double(st, i);
+                c.real = sqlite3_value_double(v);
                 break;
             case SQLITE_BLOB: {
                 c.kind = CellKind::Blob;
-                const char* p = static_cast<const char*>(sqlite3_column_blob(st, i));
-                c.bytes = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
+                const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+                c.bytes = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
                 break;
             }
             default: c = Cell(); break;

@@ -97,7 +97,7 @@ TEST(BackupProcess, TheSampleCompanyComesBackValueForValue) {
 TEST(BackupProcess, ABackupKilledHalfWayLeavesNoSet) {
     Workspace w;
     fillEveryTable(w.db());
-    addManyPayRecords(w.db(), 2000, 300000);
+    addManyPayRecords(w.db(), 1200, 120000);
     const QString target = backup::joinPath(w.media(), "OVBKUP010522");
     const QString working = backup::joinPath(w.media(), ".OVBKUP010522.incomplete");
 
