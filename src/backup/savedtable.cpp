@@ -24,56 +24,71 @@ constexpr qsizetype kChunk = 1 << 20;
 
 enum Tag : quint8 { TagNull = 0, TagInteger = 1, TagText = 2, TagReal = 3, TagBlob = 4 };
 
+void appendVarint(std::string& out, quint64 v) {
+    char bytes[10];
+    int n = 0;
+    while (v >= 0x80) {
+        bytes[n++] = static_cast<char>((v & 0x7F) | 0x80);
+        v >>= 7;
+    }
+    bytes[n++] = static_cast<char>(v);
+    out.append(bytes, static_cast<size_t>(n));
+}
+
+void appendBytes(std::string& out, std::string_view b) {
+    appendVarint(out, static_cast<quint64>(b.size()));
+    out.append(b);
+}
+
+// One row as the file holds it: the row mark, then a tagged value per column.
+void appendRow(const data::BulkRow& row, std::string& out) {
+    out.push_back(kRowMark);
+    const int n = row.size();
+    for (int i = 0; i < n; ++i) {
+        const data::Cell& c = row.cell(i);
+        switch (c.kind) {
+        case data::CellKind::Null: out.push_back(static_cast<char>(TagNull)); break;
+        case data::CellKind::Integer:
+            out.push_back(static_cast<char>(TagInteger));
+            appendVarint(out, (static_cast<quint64>(c.integer) << 1) ^ static_cast<quint64>(c.integer >> 63));
+            break;
+        case data::CellKind::Real: {
+            // Kept bit for bit: no amount is stored this way, but a value the
+            // engine holds as a real comes back as that same real.
+            char b[8];
+            std::memcpy(b, &c.real, 8);
+            out.push_back(static_cast<char>(TagReal));
+            out.append(b, 8);
+            break;
+        }
+        case data::CellKind::Text:
+            out.push_back(static_cast<char>(TagText));
+            appendBytes(out, c.bytes);
+            break;
+        case data::CellKind::Blob:
+            out.push_back(static_cast<char>(TagBlob));
+            appendBytes(out, c.bytes);
+            break;
+        }
+    }
+}
+
 // Collects bytes, hashing and writing them out in large pieces.
 class Writer {
 public:
     explicit Writer(QFile& file) : file_(file) { buffer_.reserve(kChunk + 4096); }
 
     void byte(quint8 b) { buffer_.push_back(static_cast<char>(b)); }
-    void varint(quint64 v) {
-        char bytes[10];
-        int n = 0;
-        while (v >= 0x80) {
-            bytes[n++] = static_cast<char>((v & 0x7F) | 0x80);
-            v >>= 7;
-        }
-        bytes[n++] = static_cast<char>(v);
-        buffer_.append(bytes, static_cast<size_t>(n));
-    }
-    void signedVarint(qint64 v) { varint((static_cast<quint64>(v) << 1) ^ static_cast<quint64>(v >> 63)); }
-    void bytes(std::string_view b) {
-        varint(static_cast<quint64>(b.size()));
-        buffer_.append(b);
-    }
+    void varint(quint64 v) { appendVarint(buffer_, v); }
     void string(const QString& s) {
         const QByteArray utf8 = s.toUtf8();
-        bytes(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+        appendBytes(buffer_, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
     }
     void raw(const char* p, qsizetype n) { buffer_.append(p, static_cast<size_t>(n)); }
-
-    void value(const data::Cell& c) {
-        switch (c.kind) {
-        case data::CellKind::Null: byte(TagNull); return;
-        case data::CellKind::Integer:
-            byte(TagInteger);
-            signedVarint(c.integer);
-            return;
-        case data::CellKind::Real: {
-            // Kept bit for bit: no amount is stored this way, but a value the
-            // engine holds as a real comes back as that same real.
-            char b[8];
-            std::memcpy(b, &c.real, 8);
-            byte(TagReal);
-            raw(b, 8);
-            return;
-        }
-        case data::CellKind::Text: byte(TagText); bytes(c.bytes); return;
-        case data::CellKind::Blob: byte(TagBlob); bytes(c.bytes); return;
-        }
-    }
-    // Called between rows: a full buffer goes out.
-    void spill() {
-        if (buffer_.size() >= static_cast<size_t>(kChunk)) flush();
+    // Bytes already in the file's form (a page of rows): out at once.
+    void page(const std::string& bytes) {
+        flush();
+        put(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     }
 
     // Writes what is left and appends the digest of everything written.
@@ -87,10 +102,12 @@ public:
 private:
     void flush() {
         if (buffer_.empty()) return;
-        const QByteArrayView out(buffer_.data(), static_cast<qsizetype>(buffer_.size()));
+        put(QByteArrayView(buffer_.data(), static_cast<qsizetype>(buffer_.size())));
+        buffer_.clear();
+    }
+    void put(QByteArrayView out) {
         hash_.add(out);
         if (file_.write(out.data(), out.size()) != out.size()) failed();
-        buffer_.clear();
     }
     [[noreturn]] void failed() {
         if (file_.error() == QFileDevice::ResourceError) throw MediaFull(file_.errorString());
@@ -159,14 +176,9 @@ SavedTableWritten writeSavedTable(data::Bulk& bulk, const QString& tableName, co
             w.varint(c ? static_cast<quint64>(c->width) : 0);
             w.varint(c ? static_cast<quint64>(c->decimals) : 0);
         }
-        while (rows->next()) {
-            const data::BulkRow& row = rows->row();
-            w.byte(kRowMark);
-            for (int i = 0; i < n; ++i) w.value(row.cell(i));
-            w.spill();
-        }
-        written.rows = rows->rowsRead();
+        const QStringList names = shape.names();
         rows.reset();
+        written.rows = bulk.copyTable(*schema, names, appendRow, [&](const std::string& page) { w.page(page); });
         w.byte(kEndMark);
         w.varint(static_cast<quint64>(written.rows));
         written.digest = w.finish();

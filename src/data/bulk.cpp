@@ -176,6 +176,30 @@ std::unique_ptr<BulkWriter> Bulk::Engine::inserter(const Table& table, RowShape 
     return writer(sql, std::move(shape), action);
 }
 
+qint64 Bulk::Engine::copyTable(const Table& table, const QStringList& columns, const Bulk::RowEncoder& encode,
+                               const std::function<void(const std::string&)>& take) {
+    constexpr size_t kPageBytes = 4 << 20;
+    auto rows = reader(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                           table.name + QStringLiteral(" ORDER BY rowid"),
+                       RowShape(&table, columns), {}, QStringLiteral("Reading the table ") + table.name);
+    std::string page;
+    page.reserve(kPageBytes + (64 << 10));
+    while (rows->next()) {
+        encode(rows->row(), page);
+        if (page.size() >= kPageBytes) {
+            take(page);
+            page.clear();
+        }
+    }
+    if (!page.empty()) take(page);
+    return rows->rowsRead();
+}
+
+qint64 Bulk::copyTable(const Table& table, const QStringList& columns, const RowEncoder& encode,
+                       const std::function<void(const std::string&)>& take) {
+    return engine_->copyTable(table, columns, encode, take);
+}
+
 // The column table's names for `columns` (their documented spelling), every
 // column when empty; an unknown name is a programming error.
 static QStringList columnsOf(const Table& table, const QStringList& columns) {

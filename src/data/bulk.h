@@ -271,6 +271,17 @@ public:
     qint64 readEmployees(int employer, const QStringList& columns, EmployeeOrder order,
                          const std::function<void(const BulkRow&)>& each);
 
+    // Every row of a whole table, `columns` as the engine holds them, in
+    // storage order, turned into bytes page by page (a copy of a table:
+    // backup, export). `encode` appends one row's bytes to a page; it may run
+    // on several threads at once and must touch nothing shared. `take` gets
+    // each page in order, on the calling thread. Inside an open transaction
+    // of the Database every page comes from that transaction's state of the
+    // table. Returns the rows read.
+    using RowEncoder = std::function<void(const BulkRow&, std::string& page)>;
+    qint64 copyTable(const Table& table, const QStringList& columns, const RowEncoder& encode,
+                     const std::function<void(const std::string& page)>& take);
+
     class Engine;
 
 private:
