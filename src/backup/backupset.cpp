@@ -9,7 +9,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <set>
+#include <thread>
 
 namespace ovaft::backup {
 
@@ -403,6 +408,95 @@ bool isThisRelease(const SavedFileCheck& nextId) {
     return false;
 }
 
+// Rows of a saved file read ahead on a thread of its own while the engine
+// inserts the rows before them: batches of rows whose texts the batch owns.
+class RowsAhead {
+public:
+    static constexpr size_t kRowsPerBatch = 4096;
+    static constexpr size_t kBatchesAhead = 3;
+
+    RowsAhead(SavedTableReader& reader, size_t columns)
+        : reader_(reader), columns_(columns), thread_([this] { produce(); }) {}
+    ~RowsAhead() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+    RowsAhead(const RowsAhead&) = delete;
+    RowsAhead& operator=(const RowsAhead&) = delete;
+
+    struct Batch {
+        std::vector<char> bytes;  // not a string: a short one would move its bytes with it
+        std::vector<data::Cell> cells;  // columns x rows
+        size_t rows = 0;
+    };
+    // The next batch; false after the last. Rethrows what the reading threw.
+    bool next(Batch& out) {
+        std::unique_lock lock(m_);
+        cv_.wait(lock, [&] { return !ready_.empty() || done_; });
+        if (ready_.empty()) {
+            if (error_) std::rethrow_exception(error_);
+            return false;
+        }
+        out = std::move(ready_.front());
+        ready_.pop_front();
+        cv_.notify_all();
+        return true;
+    }
+
+private:
+    void produce() {
+        try {
+            std::vector<data::Cell> row;
+            for (bool more = true; more;) {
+                Batch b;
+                b.cells.reserve(kRowsPerBatch * columns_);
+                while (b.rows < kRowsPerBatch && (more = reader_.next(row))) {
+                    for (const data::Cell& c : row) {
+                        data::Cell kept = c;
+                        if (c.kind == data::CellKind::Text || c.kind == data::CellKind::Blob) {
+                            // Where the bytes are in the batch; pointed at once it is full.
+                            kept.integer = static_cast<std::int64_t>(b.bytes.size());
+                            b.bytes.insert(b.bytes.end(), c.bytes.begin(), c.bytes.end());
+                        }
+                        b.cells.push_back(kept);
+                    }
+                    ++b.rows;
+                }
+                for (data::Cell& c : b.cells) {
+                    if (c.kind == data::CellKind::Text || c.kind == data::CellKind::Blob) {
+                        c.bytes = std::string_view(b.bytes.data() + c.integer, c.bytes.size());
+                        c.integer = 0;
+                    }
+                }
+                std::unique_lock lock(m_);
+                cv_.wait(lock, [&] { return stop_ || ready_.size() < kBatchesAhead; });
+                if (stop_) return;
+                if (b.rows > 0) ready_.push_back(std::move(b));
+                cv_.notify_all();
+            }
+        } catch (...) {
+            std::lock_guard lock(m_);
+            error_ = std::current_exception();
+        }
+        std::lock_guard lock(m_);
+        done_ = true;
+        cv_.notify_all();
+    }
+
+    SavedTableReader& reader_;
+    const size_t columns_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<Batch> ready_;
+    bool stop_ = false, done_ = false;
+    std::exception_ptr error_;
+    std::thread thread_;  // last: starts once the rest is there
+};
+
 qint64 loadTable(data::Database& db, data::Bulk& bulk, const RestoreStep& step, const QString& path,
                  const std::function<void(const QString&, qint64)>& afterRow) {
     const data::Table& t = data::table(step.table);
@@ -418,13 +512,18 @@ qint64 loadTable(data::Database& db, data::Bulk& bulk, const RestoreStep& step, 
     // One statement for the whole table; each saved value goes in as the engine held it.
     std::unique_ptr<data::BulkWriter> insert = bulk.insert(t, names);
     data::RowBuffer& row = insert->row();
-    std::vector<data::Cell> cells;
+    const size_t n = static_cast<size_t>(row.size());
+    RowsAhead ahead(reader, n);
+    RowsAhead::Batch batch;
     qint64 rows = 0;
-    while (reader.next(cells)) {
-        for (int i = 0; i < row.size(); ++i) row.setCell(i, cells[static_cast<size_t>(i)]);
-        insert->write();
-        ++rows;
-        if (afterRow) afterRow(t.name, rows);
+    while (ahead.next(batch)) {
+        for (size_t r = 0; r < batch.rows; ++r) {
+            const data::Cell* cells = batch.cells.data() + r * n;
+            for (size_t i = 0; i < n; ++i) row.setCell(static_cast<int>(i), cells[i]);
+            insert->write();
+            ++rows;
+            if (afterRow) afterRow(t.name, rows);
+        }
     }
     return rows;
 }

@@ -161,7 +161,7 @@ private:
 class SqliteWriter final : public BulkWriter {
 public:
     SqliteWriter(sqlite3* db, const QString& sql, RowShape shape, const QString& action)
-        : BulkWriter(std::move(shape)), st_(db, sql, action) {
+        : BulkWriter(std::move(shape)), st_(db, sql, action), boundNull_(static_cast<size_t>(row_.size()), true) {
         if (sqlite3_bind_parameter_count(st_.get()) != row_.size())
             throw DbError(action, QStringLiteral("the statement takes %1 values, not %2")
                                       .arg(sqlite3_bind_parameter_count(st_.get()))
@@ -173,7 +173,15 @@ public:
         const ConnectionLock lock(st_.db());
         const Cell* cells = row_.cells();
         const int n = row_.size();
-        for (int i = 0; i < n; ++i) st_.bind(i, cells[i]);
+        // A value stays bound from one row to the next: a null after a null
+        // (most columns of a wide row, row after row) needs no new binding.
+        for (int i = 0; i < n; ++i) {
+            const bool null = cells[i].isNull();
+            if (null && boundNull_[static_cast<size_t>(i)]) continue;
+            boundNull_[static_cast<size_t>(i)] = false;  // unknown should the binding fail
+            st_.bind(i, cells[i]);
+            boundNull_[static_cast<size_t>(i)] = null;
+        }
         const int rc = sqlite3_step(st);
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
             sqlite3_reset(st);
@@ -188,6 +196,7 @@ public:
 private:
     Statement st_;
     int changed_ = 0;
+    std::vector<bool> boundNull_;  // a fresh statement has every parameter null
 };
 
 // Connections of our own on the same file, each read by one thread.
