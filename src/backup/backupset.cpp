@@ -412,8 +412,8 @@ bool isThisRelease(const SavedFileCheck& nextId) {
 // inserts the rows before them: batches of rows whose texts the batch owns.
 class RowsAhead {
 public:
-    static constexpr size_t kRowsPerBatch = 4096;
-    static constexpr size_t kBatchesAhead = 3;
+    static constexpr size_t kRowsPerBatch = 256;  // a few batches of wide rows stay in the cache
+    static constexpr size_t kBatchesAhead = 4;
 
     RowsAhead(SavedTableReader& reader, size_t columns)
         : reader_(reader), columns_(columns), thread_([this] { produce(); }) {}
@@ -450,22 +450,10 @@ public:
 private:
     void produce() {
         try {
-            std::vector<data::Cell> row;
             for (bool more = true; more;) {
                 Batch b;
                 b.cells.reserve(kRowsPerBatch * columns_);
-                while (b.rows < kRowsPerBatch && (more = reader_.next(row))) {
-                    for (const data::Cell& c : row) {
-                        data::Cell kept = c;
-                        if (c.kind == data::CellKind::Text || c.kind == data::CellKind::Blob) {
-                            // Where the bytes are in the batch; pointed at once it is full.
-                            kept.integer = static_cast<std::int64_t>(b.bytes.size());
-                            b.bytes.insert(b.bytes.end(), c.bytes.begin(), c.bytes.end());
-                        }
-                        b.cells.push_back(kept);
-                    }
-                    ++b.rows;
-                }
+                while (b.rows < kRowsPerBatch && (more = reader_.appendRow(b.cells, b.bytes))) ++b.rows;
                 for (data::Cell& c : b.cells) {
                     if (c.kind == data::CellKind::Text || c.kind == data::CellKind::Blob) {
                         c.bytes = std::string_view(b.bytes.data() + c.integer, c.bytes.size());
@@ -511,16 +499,13 @@ qint64 loadTable(data::Database& db, data::Bulk& bulk, const RestoreStep& step, 
     }
     // One statement for the whole table; each saved value goes in as the engine held it.
     std::unique_ptr<data::BulkWriter> insert = bulk.insert(t, names);
-    data::RowBuffer& row = insert->row();
-    const size_t n = static_cast<size_t>(row.size());
+    const size_t n = static_cast<size_t>(insert->row().size());
     RowsAhead ahead(reader, n);
     RowsAhead::Batch batch;
     qint64 rows = 0;
     while (ahead.next(batch)) {
         for (size_t r = 0; r < batch.rows; ++r) {
-            const data::Cell* cells = batch.cells.data() + r * n;
-            for (size_t i = 0; i < n; ++i) row.setCell(static_cast<int>(i), cells[i]);
-            insert->write();
+            insert->write(batch.cells.data() + r * n);
             ++rows;
             if (afterRow) afterRow(t.name, rows);
         }
@@ -650,6 +635,9 @@ RestoreResult restoreDatabase(const RestoreJob& job, FrontEnd& ui) {
     try {
         data::Database db = data::Database::open(job.databasePath);
         data::Bulk bulk(db);
+        // Room for the changed pages of a large table, so that the engine
+        // does not write them out (and sync its journal) before the commit.
+        db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
         data::Transaction tx = db.transaction();
         for (const CheckedFile& f : files) {
             const RestoreStep& step = *f.step;

@@ -247,13 +247,10 @@ void SavedTableReader::damaged(const QString& why) const {
 // already consumed go into the digest before they leave the buffer.
 void SavedTableReader::fill(qsizetype need) {
     if (buffer_.size() - pos_ >= need) return;
-    // The row being read as cells stays: its cells point into the buffer.
-    const qsizetype drop = rowStart_ >= 0 ? rowStart_ : pos_;
-    if (drop > 0) {
-        hash_.add(QByteArrayView(buffer_.constData(), drop));
-        buffer_.remove(0, drop);
-        pos_ -= drop;
-        if (rowStart_ >= 0) rowStart_ -= drop;
+    if (pos_ > 0) {
+        hash_.add(QByteArrayView(buffer_.constData(), pos_));
+        buffer_.remove(0, pos_);
+        pos_ = 0;
     }
     while (buffer_.size() - pos_ < need && !file_.atEnd()) {
         const qsizetype want = std::max<qsizetype>(kChunk, need - (buffer_.size() - pos_));
@@ -268,17 +265,37 @@ void SavedTableReader::fill(qsizetype need) {
     }
 }
 
+// take(), byte() and varint() run for every value of a file: the buffer
+// usually holds what they need, and then they touch nothing else.
 const char* SavedTableReader::take(qsizetype n) {
-    fill(n);
-    if (buffer_.size() - pos_ < n) damaged(QStringLiteral("the file ends too early"));
+    if (buffer_.size() - pos_ < n) {
+        fill(n);
+        if (buffer_.size() - pos_ < n) damaged(QStringLiteral("the file ends too early"));
+    }
     const char* p = buffer_.constData() + pos_;
     pos_ += n;
     return p;
 }
 
-quint8 SavedTableReader::byte() { return static_cast<quint8>(*take(1)); }
+quint8 SavedTableReader::byte() {
+    if (pos_ < buffer_.size()) return static_cast<quint8>(buffer_.constData()[pos_++]);
+    return static_cast<quint8>(*take(1));
+}
 
 quint64 SavedTableReader::varint() {
+    if (buffer_.size() - pos_ >= 10) {
+        const char* p = buffer_.constData() + pos_;
+        quint64 v = 0;
+        for (int i = 0, shift = 0; i < 10; ++i, shift += 7) {
+            const quint8 b = static_cast<quint8>(p[i]);
+            v |= static_cast<quint64>(b & 0x7F) << shift;
+            if (!(b & 0x80)) {
+                pos_ += i + 1;
+                return v;
+            }
+        }
+        damaged(QStringLiteral("a number is not valid"));
+    }
     quint64 v = 0;
     for (int shift = 0; shift < 64; shift += 7) {
         const quint8 b = byte();
@@ -362,50 +379,38 @@ bool SavedTableReader::next(QVariantList& values) {
     return true;
 }
 
-bool SavedTableReader::next(std::vector<data::Cell>& cells) {
+bool SavedTableReader::appendRow(std::vector<data::Cell>& cells, std::vector<char>& bytes) {
     if (atEnd()) return false;
     const size_t n = header_.columns.size();
-    cells.resize(n);
-    rowStart_ = pos_;
-    // Texts are found by their place in the row and pointed at once the whole
-    // row is in the buffer, which may move while the row is read.
     for (size_t i = 0; i < n; ++i) {
-        data::Cell& c = cells[i];
-        switch (byte()) {
-        case TagNull: c = data::Cell(); break;
+        data::Cell& c = cells.emplace_back();
+        const quint8 tag = byte();
+        switch (tag) {
+        case TagNull: break;
         case TagInteger: {
             const quint64 z = varint();
-            c = data::Cell::ofInteger(static_cast<qint64>(z >> 1) ^ -static_cast<qint64>(z & 1));
+            c.kind = data::CellKind::Integer;
+            c.integer = static_cast<qint64>(z >> 1) ^ -static_cast<qint64>(z & 1);
             break;
         }
-        case TagReal: {
-            double d;
-            std::memcpy(&d, take(8), 8);
-            c = data::Cell::ofReal(d);
+        case TagReal:
+            c.kind = data::CellKind::Real;
+            std::memcpy(&c.real, take(8), 8);
             break;
-        }
         case TagText:
         case TagBlob: {
-            const bool text = static_cast<quint8>(buffer_.at(pos_ - 1)) == TagText;
             const quint64 len = varint();
             if (len > (1u << 30)) damaged(QStringLiteral("a value is not valid"));
             const char* p = take(static_cast<qsizetype>(len));
-            c.kind = text ? data::CellKind::Text : data::CellKind::Blob;
-            c.integer = (p - buffer_.constData()) - rowStart_;
+            c.kind = tag == TagText ? data::CellKind::Text : data::CellKind::Blob;
+            c.integer = static_cast<std::int64_t>(bytes.size());
             c.bytes = std::string_view(nullptr, static_cast<size_t>(len));
+            bytes.insert(bytes.end(), p, p + len);
             break;
         }
         default: damaged(QStringLiteral("a value is not valid"));
         }
     }
-    const char* base = buffer_.constData() + rowStart_;
-    for (data::Cell& c : cells) {
-        if (c.kind == data::CellKind::Text || c.kind == data::CellKind::Blob) {
-            c.bytes = std::string_view(base + c.integer, c.bytes.size());
-            c.integer = 0;
-        }
-    }
-    rowStart_ = -1;
     ++rows_;
     return true;
 }

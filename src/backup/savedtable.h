@@ -96,10 +96,11 @@ public:
     // The next row's values in the header's column order; false after the last
     // row, once the row count and the digest have been checked.
     bool next(QVariantList& values);
-    // The same as cells (texts and blobs point into the reader's buffer and
-    // stay valid until the reader moves on): the restore's way, with no value
-    // made twice.
-    bool next(std::vector<data::Cell>& cells);
+    // The same as cells appended to `cells`, the bytes of texts and blobs
+    // appended to `bytes`: such a cell's `integer` is where its bytes start
+    // there, to be pointed at once `bytes` stops growing. The restore reads
+    // rows ahead this way, each value made once.
+    bool appendRow(std::vector<data::Cell>& cells, std::vector<char>& bytes);
     // The same, checking the row without making its values.
     bool skip();
     qint64 rowsRead() const { return rows_; }
@@ -121,7 +122,6 @@ private:
     QFile file_;
     QByteArray buffer_;
     qsizetype pos_ = 0;
-    qsizetype rowStart_ = -1;  // where the row being read as cells starts
     Sha256 hash_;
     SavedTableHeader header_;
     qint64 rows_ = 0;

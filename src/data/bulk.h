@@ -207,7 +207,10 @@ public:
     RowBuffer& row() { return row_; }
     const RowShape& shape() const { return shape_; }
     // Writes row() and keeps its values (set again what changes). Throws DbError.
-    virtual void write() = 0;
+    void write() { write(row_.cells()); }
+    // Writes row().size() cells from elsewhere (rows read ahead in batches),
+    // leaving row() as it is.
+    virtual void write(const Cell* cells) = 0;
     // Rows the last write() changed (an UPDATE whose key matched nothing: 0).
     virtual int changed() const = 0;
     qint64 rowsWritten() const { return written_; }

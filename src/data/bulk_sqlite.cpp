@@ -168,10 +168,9 @@ public:
                                       .arg(row_.size()));
     }
 
-    void write() override {
+    void write(const Cell* cells) override {
         sqlite3_stmt* st = st_.get();
         const ConnectionLock lock(st_.db());
-        const Cell* cells = row_.cells();
         const int n = row_.size();
         // A value stays bound from one row to the next: a null after a null
         // (most columns of a wide row, row after row) needs no new binding.
