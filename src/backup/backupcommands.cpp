@@ -61,10 +61,9 @@ int runBackupCommand(const QString& dbPath, const QString& parentFolder, const Q
         err << messages::locationBlank().text << Qt::endl;
         return 1;
     }
-    auto temp = privateTempFolder(dbPath, err);
-    if (!temp) return 1;
+    // The set is written beside its target; no working copy is needed here.
     StreamFrontEnd ui(out, err, true);
-    BackupJob job{dbPath, temp->path(), parentFolder, setName};
+    BackupJob job{dbPath, QString(), parentFolder, setName};
     const BackupResult r = createBackup(job, ui);
     if (r.outcome != Outcome::Completed) return 1;
     out << "Backup set written to " << shownPath(r.target) << " (" << r.filesWritten << " files)." << Qt::endl;
