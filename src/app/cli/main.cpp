@@ -7,10 +7,12 @@
 #include "app/cli/clicommands.h"
 #include "backup/backupcommands.h"
 #include "core/programvalues.h"
+#include "interchange/interchangecommands.h"
+#include "returns/federal/federalforms.h"
 
 #include <CLI/CLI.hpp>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <functional>
@@ -117,10 +119,106 @@ void addRestoreCommand(CLI::App& app, Context& ctx) {
     });
 }
 
+void addExportW2Command(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string to;
+        int employer = 0, employee = 0;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("export-w2", "export an employer, its employees and their W-2 amounts to O&V W2");
+    sub->add_option("--employer", args->employer, "the employer number")->required()->check(CLI::Range(1, 9999));
+    CLI::Option* employee =
+        sub->add_option("--employee", args->employee, "only this employee of the employer")->check(CLI::Range(1, 9999));
+    sub->add_option("--to", args->to, "the folder of the O&V W2 files (vizaro.mdb, DB1099_ID.mdb)")->required();
+    sub->callback([&ctx, args, employee] {
+        const std::optional<int> one = employee->count() > 0 ? std::optional<int>(args->employee) : std::nullopt;
+        ctx.run = [&ctx, args, one] {
+            return ovaft::interchange::runExportW2Command(ctx.dbPath(), args->employer, one, fromArg(args->to), ctx.out,
+                                                          ctx.err);
+        };
+    });
+}
+
+void addTransferCommand(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string file;
+        bool yes = false;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("transfer", "set this year's database up from last year's database file");
+    sub->add_option("lastyear", args->file, "last year's database file")->required();
+    sub->add_flag("--yes", args->yes, "transfer; without it only what would be taken over, dropped and erased is shown");
+    sub->callback([&ctx, args] {
+        ctx.run = [&ctx, args] {
+            return ovaft::interchange::runTransferCommand(ctx.dbPath(), fromArg(args->file), args->yes, ctx.out, ctx.err);
+        };
+    });
+}
+
+// The period option of the form commands: a quarter end or a year, as the form takes.
+struct FormPeriodArgs {
+    std::string quarterEnd, year;
+    QString period() const { return fromArg(quarterEnd.empty() ? year : quarterEnd); }
+};
+
+void addFormPeriodOptions(CLI::App* sub, FormPeriodArgs& args) {
+    auto* q = sub->add_option("--quarter-end", args.quarterEnd, "the quarter end date, mm/dd/yy (quarterly forms)");
+    auto* y = sub->add_option("--year", args.year, "the year (yearly forms)");
+    q->excludes(y);
+}
+
+void addFormCommand(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string form, pdf;
+        int employer = 0;
+        bool save = false, json = false;
+        FormPeriodArgs period;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("form", "prepare a federal return for one employer: JSON and/or PDF pages");
+    sub->add_option("form", args->form, "the form (941, 941b, c941, ...)")->required();
+    sub->add_option("--employer", args->employer, "the employer number")->required()->check(CLI::Range(1, 9999));
+    addFormPeriodOptions(sub, args->period);
+    sub->add_flag("--save", args->save, "store the copy as the window's Exit/Close does");
+    sub->add_flag("--json", args->json, "write the return's lines as one JSON object");
+    sub->add_option("--pdf", args->pdf, "write the printed pages to this PDF file");
+    sub->callback([&ctx, args] {
+        ctx.run = [&ctx, args] {
+            ovaft::returns::FormRequest r;
+            r.employer = args->employer;
+            r.period = args->period.period();
+            r.save = args->save;
+            return ovaft::returns::runFormCommand(ovaft::federal::federalForms(), ctx.dbPath(), fromArg(args->form), r,
+                                                  args->json, fromArg(args->pdf), ctx.out, ctx.err);
+        };
+    });
+}
+
+void addPrintAllCommand(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string form, out;
+        FormPeriodArgs period;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("print-all", "write one PDF of a federal return per employer into a folder");
+    sub->add_option("form", args->form, "the form (941, 941b, c941, ...)")->required();
+    addFormPeriodOptions(sub, args->period);
+    sub->add_option("--out", args->out, "the existing folder that receives the PDF files")->required();
+    sub->callback([&ctx, args] {
+        ctx.run = [&ctx, args] {
+            return ovaft::returns::runPrintAllCommand(ovaft::federal::federalForms(), ctx.dbPath(),
+                                                      fromArg(args->form), args->period.period(), fromArg(args->out),
+                                                      ctx.out, ctx.err);
+        };
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication qt(argc, argv);
+    // The printed forms are drawn without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication qt(argc, argv);
     ovaft::fillProgramValues(ovaft::programValues());
 
     CLI::App app{"ovaft-cli: load and export the payroll database from the command line"};
@@ -133,6 +231,10 @@ int main(int argc, char** argv) {
     addExportCommand(app, ctx);
     addBackupCommand(app, ctx);
     addRestoreCommand(app, ctx);
+    addExportW2Command(app, ctx);
+    addTransferCommand(app, ctx);
+    addFormCommand(app, ctx);
+    addPrintAllCommand(app, ctx);
 
     try {
         app.parse(argc, argv);
