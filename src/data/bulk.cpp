@@ -28,13 +28,16 @@ bool Cell::operator==(const Cell& o) const {
 
 RowShape::RowShape(const Table* table, QStringList names) : table_(table), names_(std::move(names)) {
     columns_.reserve(static_cast<size_t>(names_.size()));
-    for (const QString& n : names_) columns_.push_back(table_ ? table_->find(n) : nullptr);
+    positions_.reserve(static_cast<size_t>(names_.size()));
+    for (qsizetype i = 0; i < names_.size(); ++i) {
+        columns_.push_back(table_ ? table_->find(names_[i]) : nullptr);
+        positions_.emplace(names_[i], static_cast<int>(i));
+    }
 }
 
 int RowShape::indexOf(const QString& name) const {
-    for (qsizetype i = 0; i < names_.size(); ++i)
-        if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
-    return -1;
+    const auto it = positions_.find(name);
+    return it == positions_.end() ? -1 : it->second;
 }
 
 // ---------------------------------------------------------------- reading a row

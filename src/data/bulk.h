@@ -64,6 +64,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ovaft::data {
@@ -112,6 +113,8 @@ private:
     const Table* table_ = nullptr;
     QStringList names_;
     std::vector<const Column*> columns_;
+    // Positions by name (any case); the first of two same names wins.
+    std::unordered_map<QString, int, CaseFreeHash, CaseFreeEqual> positions_;
 };
 
 // Typed reading of one row's cells. The rules are Row's: a null reads as

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -267,10 +268,14 @@ public:
         QStringList names;
         for (const QString& c : columns) names << quoted(c);
         const QString sql = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                            table.name + QStringLiteral(" WHERE rowid >= ? AND rowid < ? ORDER BY rowid");
+                            table.name + QStringLiteral(" WHERE rowid BETWEEN ? AND ? ORDER BY rowid");
         const QString action = QStringLiteral("Reading the table ") + table.name;
-        const std::int64_t span = std::max<std::int64_t>(1, (last - first + 1) * kRowsPerPage / count + 1);
-        const std::int64_t pageCount = (last - first) / span + 1;
+        // Rowids may be spread over the whole 64-bit range: the page spans are
+        // worked out where they cannot overflow.
+        const __int128 range = static_cast<__int128>(last) - first + 1;
+        const std::int64_t span = static_cast<std::int64_t>(std::min<__int128>(
+            std::max<__int128>(1, range * kRowsPerPage / count + 1), std::numeric_limits<std::int64_t>::max()));
+        const std::int64_t pageCount = static_cast<std::int64_t>((range - 1) / span + 1);
         const std::int64_t inFlight = 2 * threads;
 
         std::mutex m;
@@ -291,8 +296,10 @@ public:
                 std::string bytes;
                 std::int64_t n = 0;
                 try {
-                    const std::int64_t lo = first + page * span;
-                    SqliteReader rd(h, sql, RowShape(&table, columns), {Cell::ofInteger(lo), Cell::ofInteger(lo + span)},
+                    const __int128 lo = static_cast<__int128>(first) + static_cast<__int128>(page) * span;
+                    const __int128 hi = std::min<__int128>(lo + span - 1, last);
+                    SqliteReader rd(h, sql, RowShape(&table, columns),
+                                    {Cell::ofInteger(static_cast<std::int64_t>(lo)), Cell::ofInteger(static_cast<std::int64_t>(hi))},
                                     action);
                     while (rd.next()) encode(rd.row(), bytes);
                     n = rd.rowsRead();

@@ -249,6 +249,9 @@ TEST_F(BulkTest, ATableCopiedInPagesComesInStorageOrderWhicheverWayItIsRead) {
              "INSERT INTO PR (EENO, PDATE, LN, PP_FIT) SELECT i % 997, date('2021-01-01', '+' || (i / 997) || ' days'), "
              "'Name' || i, i * 100 FROM n");
     db->exec("DELETE FROM PR WHERE rowid % 7 = 3 OR rowid BETWEEN 50000 AND 70000");  // holes in the rowids
+    // and rowids at both ends of their range
+    db->exec("INSERT INTO PR (rowid, EENO, PDATE) VALUES (9223372036854775807, 1, '2030-01-01'), "
+             "(-9223372036854775807, 2, '2030-01-02')");
     Bulk bulk(*db);
     const QStringList columns{"EENO", "PDATE", "LN", "PP_FIT"};
     const auto copy = [&](int* pages) {
