@@ -362,6 +362,12 @@ struct CheckedFile {
     QString path;  // empty when the set does not hold it
 };
 
+// A column kept as whole dollars by an earlier release and as an amount now:
+// its saved numbers are taken as dollars.
+bool isWholeDollarsNowMoney(const SavedColumn& saved, const data::Column& known) {
+    return known.type == data::ColumnType::Money && saved.type == columnTypeName(static_cast<int>(data::ColumnType::Int));
+}
+
 // Why a saved file cannot be restored into its table, or empty.
 QString columnProblem(const SavedTableHeader& header, const RestoreStep& step) {
     if (header.table.compare(step.table, Qt::CaseInsensitive) != 0)
@@ -372,7 +378,7 @@ QString columnProblem(const SavedTableHeader& header, const RestoreStep& step) {
     for (const SavedColumn& c : header.columns) {
         const data::Column* known = t->find(c.name);
         if (!known) return QStringLiteral("its column %1 is not a column of %2").arg(c.name, t->name);
-        if (columnTypeName(static_cast<int>(known->type)) != c.type)
+        if (columnTypeName(static_cast<int>(known->type)) != c.type && !isWholeDollarsNowMoney(c, *known))
             return QStringLiteral("its column %1 has the type %2, not %3")
                 .arg(c.name, c.type, columnTypeName(static_cast<int>(known->type)));
         if (!seen.insert(known->name.toUpper()).second)
@@ -399,8 +405,11 @@ qint64 loadTable(data::Database& db, const RestoreStep& step, const QString& pat
     SavedTableReader reader(path);
     QStringList names;
     QStringList marks;
+    std::vector<qsizetype> dollarColumns;
     for (const SavedColumn& c : reader.header().columns) {
-        names << t.find(c.name)->name;
+        const data::Column* known = t.find(c.name);
+        if (isWholeDollarsNowMoney(c, *known)) dollarColumns.push_back(names.size());
+        names << known->name;
         marks << QStringLiteral("?");
     }
     db.exec(QStringLiteral("DELETE FROM ") + t.name, {}, QStringLiteral("Emptying the table ") + t.name);
@@ -419,6 +428,10 @@ qint64 loadTable(data::Database& db, const RestoreStep& step, const QString& pat
     QVariantList values;
     qint64 rows = 0;
     while (reader.next(values)) {
+        for (qsizetype i : dollarColumns) {
+            if (i < values.size() && !values.at(i).isNull())
+                values[i] = QVariant::fromValue<qlonglong>(values.at(i).toLongLong() * Money::kUnitsPerDollar);
+        }
         for (qsizetype i = 0; i < values.size(); ++i) insert.bindValue(static_cast<int>(i), values.at(i));
         if (!insert.exec()) throw data::DbError(action, insert.lastError().text());
         ++rows;

@@ -125,7 +125,7 @@ QString columnTypeName(int type) {
     return QStringLiteral("Unknown");
 }
 
-qint64 saveTable(data::Database& db, const QString& tableName, const QString& path) {
+qint64 saveTable(data::Database& db, const QString& tableName, const QString& path, const data::Table* header) {
     const data::Table* schema = data::findTable(tableName);
     if (!schema) throw SavedTableError(QStringLiteral("the table %1 is unknown").arg(tableName));
 
@@ -155,7 +155,7 @@ qint64 saveTable(data::Database& db, const QString& tableName, const QString& pa
         w.varint(static_cast<quint64>(n));
         for (int i = 0; i < n; ++i) {
             const QString name = record.fieldName(i);
-            const data::Column* c = schema->find(name);
+            const data::Column* c = (header ? header : schema)->find(name);
             w.string(c ? c->name : name);
             w.string(c ? columnTypeName(static_cast<int>(c->type)) : QStringLiteral("Unknown"));
             w.varint(c ? static_cast<quint64>(c->width) : 0);

@@ -26,6 +26,7 @@
 
 namespace ovaft::data {
 class Database;
+struct Table;
 }
 
 namespace ovaft::backup {
@@ -60,7 +61,10 @@ QString columnTypeName(int type);
 // to a new file at `path`, readable by its owner only. Returns the number of
 // rows. Throws SavedTableError or data::DbError;
 // a failed write leaves no file behind.
-qint64 saveTable(data::Database& db, const QString& tableName, const QString& path);
+// `header` (optional) is the column table the file describes its columns by;
+// by default the table's own (another one writes a set as an earlier release did).
+qint64 saveTable(data::Database& db, const QString& tableName, const QString& path,
+                 const data::Table* header = nullptr);
 
 // Reads a saved file row by row. Every row handed out has passed the format
 // checks, but the digest is only known at the end: next() throws when the
