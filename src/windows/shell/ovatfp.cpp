@@ -7,8 +7,8 @@
 #include "ui/masks.h"
 #include "ui/messages.h"
 #include "windows/shell/ovshutdown.h"
-#include "windows/shell/preparerid.h"
-#include "windows/shell/starterprep.h"
+#include "returns/common/preparerid.h"
+#include "returns/common/starterprep.h"
 #include "windows/shell/startupcheck.h"
 #include "windows/shell/windowvalues.h"
 
@@ -24,6 +24,7 @@
 #include <exception>
 
 namespace ovaft::shell {
+using namespace returns;
 
 namespace {
 
