@@ -57,134 +57,24 @@ QDate storedDate(const data::Row& row, const QString& column) {
 
 QDate dateToStore(const QDate& d) { return meansNoDate(d) ? QDate(1940, 1, 1) : d; }
 
-QString jsonString(const QString& text) {
-    QString out = QStringLiteral("\"");
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        default:
-            if (c.unicode() < 0x20) out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else out += c;
-        }
-    }
-    return out + QLatin1Char('"');
-}
-
-JsonObject& JsonObject::add(const QString& key, Money amount) {
-    members_.emplace_back(key, jsonString(amount.toString(2)));
-    return *this;
-}
-JsonObject& JsonObject::add(const QString& key, bool on) {
-    members_.emplace_back(key, on ? QStringLiteral("true") : QStringLiteral("false"));
-    return *this;
-}
-JsonObject& JsonObject::add(const QString& key, int number) {
-    members_.emplace_back(key, QString::number(number));
-    return *this;
-}
-JsonObject& JsonObject::add(const QString& key, const QString& text) {
-    members_.emplace_back(key, jsonString(text));
-    return *this;
-}
-// Nested values are rendered when the text is made, so keep them marked.
-JsonObject& JsonObject::add(const QString& key, const JsonObject& object) {
-    members_.emplace_back(key, QStringLiteral("\x01") + object.text(-1));
-    return *this;
-}
-JsonObject& JsonObject::add(const QString& key, const std::vector<JsonObject>& array) {
-    QString packed = QStringLiteral("\x02");
-    for (const JsonObject& o : array) packed += o.text(-1) + QLatin1Char('\x03');
-    members_.emplace_back(key, packed);
-    return *this;
-}
-
-namespace {
-// Objects are kept compact (indent -1) until the outermost one lays them out.
-QString reindent(const QString& compact, int indent);
-}
-
-QString JsonObject::text(int indent) const {
-    if (indent < 0) {
-        // Compact form with the nested markers resolved.
-        QString out = QStringLiteral("{");
-        bool first = true;
-        for (const auto& [k, v] : members_) {
-            if (!first) out += QLatin1Char(',');
-            first = false;
-            out += jsonString(k) + QLatin1Char(':');
-            if (v.startsWith(QLatin1Char('\x01'))) {
-                out += v.mid(1);
-            } else if (v.startsWith(QLatin1Char('\x02'))) {
-                const QStringList items = v.mid(1).split(QLatin1Char('\x03'), Qt::SkipEmptyParts);
-                out += QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
-            } else {
-                out += v;
-            }
-        }
-        return out + QLatin1Char('}');
-    }
-    return reindent(text(-1), indent);
-}
-
-namespace {
-QString reindent(const QString& compact, int indent) {
-    QString out;
-    int level = indent;
-    bool inString = false;
-    const auto newline = [&] { out += QLatin1Char('\n') + QString(level * 2, u' '); };
-    for (qsizetype i = 0; i < compact.size(); ++i) {
-        const QChar c = compact[i];
-        if (inString) {
-            out += c;
-            if (c == u'\\') out += compact[++i];
-            else if (c == u'"') inString = false;
-            continue;
-        }
-        switch (c.unicode()) {
-        case '"': inString = true; out += c; break;
-        case '{':
-        case '[':
-            out += c;
-            if (i + 1 < compact.size() && (compact[i + 1] == u'}' || compact[i + 1] == u']')) {
-                out += compact[++i];
-                break;
-            }
-            ++level;
-            newline();
-            break;
-        case '}':
-        case ']': --level; newline(); out += c; break;
-        case ',': out += c; newline(); break;
-        case ':': out += QStringLiteral(": "); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-}  // namespace
-
-JsonObject partiesJson(const ReturnParties& p) {
-    JsonObject d;
+JsonFields partiesJson(const ReturnParties& p) {
+    JsonFields d;
     d.add(QStringLiteral("on"), p.designee.on).add(QStringLiteral("name"), p.designee.name)
         .add(QStringLiteral("phone"), p.designee.phone).add(QStringLiteral("pin"), p.designee.pin);
-    JsonObject s;
+    JsonFields s;
     s.add(QStringLiteral("on"), p.signer.on).add(QStringLiteral("name"), p.signer.name)
         .add(QStringLiteral("title"), p.signer.title)
         .add(QStringLiteral("date"), p.signer.date.isValid() ? formatShortDate(p.signer.date) : QString())
         .add(QStringLiteral("phone"), p.signer.phone);
     const PaidPreparer& r = p.preparer;
-    JsonObject pp;
+    JsonFields pp;
     pp.add(QStringLiteral("on"), r.on).add(QStringLiteral("firm_name"), r.firmName).add(QStringLiteral("name"), r.name)
         .add(QStringLiteral("street"), r.street).add(QStringLiteral("city"), r.city).add(QStringLiteral("state"), r.state)
         .add(QStringLiteral("zip"), r.zip)
         .add(QStringLiteral("date"), r.date.isValid() ? formatShortDate(r.date) : QString())
         .add(QStringLiteral("phone"), r.phone).add(QStringLiteral("ein"), r.ein)
         .add(QStringLiteral("ssn_or_ptin"), r.ssnOrPtin).add(QStringLiteral("self_employed"), r.selfEmployed);
-    JsonObject out;
+    JsonFields out;
     out.add(QStringLiteral("designee"), d).add(QStringLiteral("signer"), s).add(QStringLiteral("paid_preparer"), pp);
     return out;
 }

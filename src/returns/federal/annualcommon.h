@@ -6,6 +6,7 @@
 #include "core/messagestyle.h"
 #include "core/programvalues.h"
 #include "data/database.h"
+#include "returns/common/formjson.h"
 
 #include <QDate>
 #include <QString>
@@ -62,24 +63,24 @@ QDate storedDate(const data::Row& row, const QString& column);
 // What a date field stores: 1940-01-01 for no date.
 QDate dateToStore(const QDate& d);
 
-// A JSON object whose members keep the order they were added in.
-class JsonObject {
+// Overloads over the shared JSON object, so a form's members read as one list.
+class JsonFields {
 public:
-    JsonObject& add(const QString& key, Money amount);  // "1234.56"
-    JsonObject& add(const QString& key, bool on);
-    JsonObject& add(const QString& key, int number);
-    JsonObject& add(const QString& key, const QString& text);
-    JsonObject& add(const QString& key, const char* text) { return add(key, QString::fromUtf8(text)); }
-    JsonObject& add(const QString& key, const JsonObject& object);
-    JsonObject& add(const QString& key, const std::vector<JsonObject>& array);
-    // Pretty text, two blanks per level.
-    QString text(int indent = 0) const;
-
-private:
-    std::vector<std::pair<QString, QString>> members_;  // key, rendered value
+    JsonFields& add(const QString& key, Money v) { object.amount(key, v); return *this; }
+    JsonFields& add(const QString& key, bool v) { object.check(key, v); return *this; }
+    JsonFields& add(const QString& key, int v) { object.count(key, v); return *this; }
+    JsonFields& add(const QString& key, const QString& v) { object.text(key, v); return *this; }
+    JsonFields& add(const QString& key, const char* v) { object.text(key, QString::fromUtf8(v)); return *this; }
+    JsonFields& add(const QString& key, const JsonFields& v) { object.object(key, v.object); return *this; }
+    JsonFields& add(const QString& key, const std::vector<JsonFields>& v) {
+        std::vector<JsonObject> items;
+        for (const JsonFields& f : v) items.push_back(f.object);
+        object.array(key, std::move(items));
+        return *this;
+    }
+    JsonObject object;
 };
-QString jsonString(const QString& text);
 
-JsonObject partiesJson(const ReturnParties& p);
+JsonFields partiesJson(const ReturnParties& p);
 
 }  // namespace ovaft::returns

@@ -1,6 +1,7 @@
 #include "returns/federal/form940.h"
 
 #include "core/fixedtext.h"
+#include "returns/common/payperiod.h"
 
 #include <algorithm>
 
@@ -13,7 +14,7 @@ const Rate kCreditRate = Rate::fromUnits(540000);      // 0.054
 const Rate kLateCreditShare = Rate::fromUnits(9000000); // 0.90
 const Money kPart5Threshold = Money::fromDollars(500);
 
-Money truncatedProduct(Money m, Rate r) { return (m * r).truncated(2); }
+Money truncatedProduct(Money m, Rate r) { return productOf(m, r, ProductRule::Truncated); }
 
 QString str(const char* s) { return QString::fromLatin1(s); }
 QString numbered(const char* prefix, int n, const char* suffix = "") {
@@ -423,7 +424,7 @@ void unlockForm940(data::Database& db, int employer, const QString& year) {
 }
 
 JsonObject form940Json(const Form940& f) {
-    JsonObject j;
+    JsonFields j;
     const auto k = [](const char* s) { return QString::fromLatin1(s); };
     j.add(k("form"), k("940")).add(k("employer"), f.employer).add(k("year"), f.year);
     j.add(k("a"), f.amended).add(k("b"), f.successor).add(k("c"), f.noPayments).add(k("d"), f.finalReturn);
@@ -441,12 +442,12 @@ JsonObject form940Json(const Form940& f) {
     j.add(k("part_3_note"), part3NoteTexts(f.part3Note()).first);
     j.add(k("liability_mismatch"), liabilityMismatch(f));
 
-    std::vector<JsonObject> rows;
+    std::vector<JsonFields> rows;
     int n = 0;
     for (const ScheduleARow& r : f.scheduleA) {
         ++n;
         if (!r.active) continue;
-        JsonObject o;
+        JsonFields o;
         o.add(k("row"), n).add(k("state"), r.state).add(k("wages"), r.wages).add(k("rate"), r.rate.toString(3))
             .add(k("amount"), r.amount);
         rows.push_back(o);
@@ -454,13 +455,13 @@ JsonObject form940Json(const Form940& f) {
     j.add(k("schedule_a"), rows);
 
     const Worksheet940 w = computeWorksheet(f);
-    JsonObject ws;
+    JsonFields ws;
     ws.add(k("line_7_of_940"), w.line7Of940).add(k("1"), w.line1).add(k("2"), w.line2);
-    std::vector<JsonObject> stateSlots;
+    std::vector<JsonFields> stateSlots;
     for (int i = 0; i < kWorksheetSlots; ++i) {
         const WorksheetSlot& s = f.stateSlots[static_cast<size_t>(i)];
         if (s.state.trimmed().isEmpty()) continue;
-        JsonObject o;
+        JsonFields o;
         o.add(k("state"), s.state).add(k("rate"), s.rate.toString(5)).add(k("wages"), s.wages)
             .add(k("computation_rate"), w.computationRate[static_cast<size_t>(i)].toString(5))
             .add(k("credit"), w.credit[static_cast<size_t>(i)]);
@@ -473,7 +474,7 @@ JsonObject form940Json(const Form940& f) {
     j.add(k("voucher"), f.printVoucher).add(k("voucher_amount"), f.voucherAmount);
     j.add(k("parties"), partiesJson(f.parties));
     j.add(k("locked"), f.locked);
-    return j;
+    return j.object;
 }
 
 }  // namespace ovaft::returns

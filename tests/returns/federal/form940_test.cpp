@@ -302,7 +302,7 @@ TEST_F(Form940Test, SavedCopyReloadsFieldForField) {
     const auto back = loadForm940(*db, 1, QStringLiteral("2021"), QStringLiteral("NY"));
     ASSERT_TRUE(back.has_value());
     EXPECT_TRUE(*back == f);
-    EXPECT_EQ(form940Json(*back).text(), form940Json(f).text());
+    EXPECT_EQ(form940Json(*back).toJson(), form940Json(f).toJson());
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT F940_LOCKED FROM F940")).toString(), QStringLiteral("Z"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT F940P33B1A || F940P33B2A FROM F940")).toString(), QStringLiteral("YN"));
 
@@ -359,7 +359,7 @@ TEST_F(Form940Test, OpeningCreatesThenLoadsTheCopy) {
     const Form940 first = *o.form;
     o = openForm940(*db, values, 1, QStringLiteral("2021"), true);
     EXPECT_EQ(o.status, QStringLiteral("Working copy"));
-    EXPECT_EQ(form940Json(*o.form).text(), form940Json(first).text());
+    EXPECT_EQ(form940Json(*o.form).toJson(), form940Json(first).toJson());
 
     o = openForm940(*db, values, 1, QStringLiteral("2022"), false);
     ASSERT_FALSE(o.notices.empty());
