@@ -22,7 +22,7 @@ Money liabilityOf(const payroll::PayAmounts& pp, LiabilityRule rule) {
     };
     const Money share = rule.share == EmployerShare::FromWages
                             ? productOf(pp.ss, employerSocialSecurity, rule.products)
-                            : cents(pp.sswh) + cents(pp.sswh);
+                            : cents(pp.sswh);
     return cents(pp.fitwh) + cents(pp.sswh) + share + cents(pp.mcwh) +
            productOf(pp.mc, employerMedicare, rule.products);
 }
