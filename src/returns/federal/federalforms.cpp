@@ -1,11 +1,16 @@
 #include "returns/federal/federalforms.h"
 
+#include "returns/federal/annualentries.h"
+
 namespace ovaft::federal {
 
 const std::vector<returns::FormEntry>& federalForms() {
     static const std::vector<returns::FormEntry> forms = [] {
         std::vector<returns::FormEntry> f;
         // One line per form: f.push_back(form941Entry()); ...
+        f.push_back(returns::form940Entry());
+        f.push_back(returns::form943Entry());
+        f.push_back(returns::form944Entry());
         return f;
     }();
     return forms;
