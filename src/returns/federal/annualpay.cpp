@@ -1,64 +1,90 @@
 #include "returns/federal/annualpay.h"
 
 #include "core/dates.h"
-#include "payroll/payrecords.h"
+#include "data/bulk.h"
 
 #include <QStringList>
 
 #include <algorithm>
-#include <map>
+#include <iterator>
+#include <unordered_map>
 
 namespace ovaft::returns {
 
+namespace {
+
+// The pay-record amounts the annual returns read, and where each goes.
+struct AmountColumn {
+    const char* column;
+    Money payroll::PayAmounts::*member;
+    bool yearToDate;
+};
+const AmountColumn kAmounts[] = {
+    {"PP_FUTA", &payroll::PayAmounts::futa, false},   {"PP_FITWH", &payroll::PayAmounts::fitwh, false},
+    {"PP_SSWH", &payroll::PayAmounts::sswh, false},   {"PP_MCWH", &payroll::PayAmounts::mcwh, false},
+    {"PP_MC", &payroll::PayAmounts::mc, false},       {"PP_SS", &payroll::PayAmounts::ss, false},
+    {"YTD_FUTA", &payroll::PayAmounts::futa, true},   {"YTD_MC", &payroll::PayAmounts::mc, true},
+    {"YTD_FIT", &payroll::PayAmounts::fit, true},     {"YTD_FX1", &payroll::PayAmounts::fx1, true},
+    {"YTD_SUI", &payroll::PayAmounts::sui, true},     {"YTD_SS", &payroll::PayAmounts::ss, true},
+    {"YTD_TIPS", &payroll::PayAmounts::tips, true},   {"YTD_FITWH", &payroll::PayAmounts::fitwh, true},
+};
+constexpr int kFirstAmount = 5;  // ERNO, EENO, PDATE, QNO, QYR come first
+
+}  // namespace
+
 std::vector<AnnualEmployee> readAnnualPay(data::Database& db, const std::vector<int>& employers,
-                                          const QString& type) {
+                                          const QString& type, const QDate& lastDate) {
     std::vector<AnnualEmployee> out;
     if (employers.empty()) return out;
-    QStringList keys;
-    for (int e : employers) keys << QString::number(e);
-    QString sql = QStringLiteral(
-                      "SELECT EE.ERNO AS A_ERNO, EE.EENO AS A_EENO, EE.TPYR AS A_TPYR, EE.LN AS A_LN, "
-                      "EE.FN AS A_FN, EE.MN AS A_MN, EE.SSN AS A_SSN, EE.TAXST AS A_TAXST, "
-                      "EE.FUT_FLG AS A_FUT_FLG, EE.SUI_FLG AS A_SUI_FLG, PR.* "
-                      "FROM EE LEFT JOIN PR ON PR.EENO = EE.EENO WHERE EE.ERNO IN (") +
-                  keys.join(QStringLiteral(", ")) + QStringLiteral(")");
-    QVariantList params;
-    if (!type.isEmpty()) {
-        sql += QStringLiteral(" AND EE.TPYR = ?");
-        params << type;
-    }
-    sql += QStringLiteral(" ORDER BY EE.ERNO, EE.SSN, EE.EENO, PR.PDATE");
-    const auto rows = db.select(sql, params, QStringLiteral("PR"), QStringLiteral("Reading the pay records"));
-
-    std::map<int, std::vector<AnnualEmployee>> byEmployer;
-    AnnualEmployee* current = nullptr;
-    for (const data::Row& r : rows) {
-        const int employer = static_cast<int>(r.integer(QStringLiteral("A_ERNO")));
-        const int eeno = static_cast<int>(r.integer(QStringLiteral("A_EENO")));
-        auto& list = byEmployer[employer];
-        if (!current || current->employee != eeno || current->employer != employer) {
+    data::Bulk bulk(db);
+    const QStringList eeColumns{QStringLiteral("EENO"), QStringLiteral("TPYR"), QStringLiteral("LN"),
+                                QStringLiteral("FN"),   QStringLiteral("MN"),   QStringLiteral("SSN"),
+                                QStringLiteral("TAXST"), QStringLiteral("FUT_FLG"), QStringLiteral("SUI_FLG")};
+    for (int employer : employers) {
+        bulk.readEmployees(employer, eeColumns, data::EmployeeOrder::Ssn, [&](const data::BulkRow& r) {
             AnnualEmployee e;
             e.employer = employer;
-            e.employee = eeno;
-            e.type = r.text(QStringLiteral("A_TPYR"));
-            e.lastName = r.text(QStringLiteral("A_LN"));
-            e.firstName = r.text(QStringLiteral("A_FN"));
-            e.middleName = r.text(QStringLiteral("A_MN"));
-            e.ssn = r.text(QStringLiteral("A_SSN"));
-            e.taxState = r.text(QStringLiteral("A_TAXST"));
-            e.futaFlag = r.text(QStringLiteral("A_FUT_FLG"));
-            e.suiFlag = r.text(QStringLiteral("A_SUI_FLG"));
-            list.push_back(std::move(e));
-            current = &list.back();
+            e.employee = static_cast<int>(r.integer(0));
+            e.type = r.text(1);
+            if (!type.isEmpty() && e.type != type) return;
+            e.lastName = r.text(2);
+            e.firstName = r.text(3);
+            e.middleName = r.text(4);
+            e.ssn = r.text(5);
+            e.taxState = r.text(6);
+            e.futaFlag = r.text(7);
+            e.suiFlag = r.text(8);
+            out.push_back(std::move(e));
+        });
+    }
+    if (out.empty()) return out;
+
+    std::unordered_map<int, AnnualEmployee*> byNumber;
+    data::PayRecordQuery q;
+    for (AnnualEmployee& e : out) {
+        byNumber[e.employee] = &e;
+        q.employees.push_back(e.employee);
+    }
+    q.employers = employers;
+    q.to = lastDate;
+    q.columns << QStringLiteral("QNO") << QStringLiteral("QYR");
+    for (const AmountColumn& a : kAmounts) q.columns << QString::fromLatin1(a.column);
+    bulk.readPayRecords(q, [&](const data::BulkRow& r) {
+        const auto it = byNumber.find(static_cast<int>(r.integer(1)));
+        if (it == byNumber.end()) return;
+        payroll::PayRecord rec;
+        rec.employee = it->first;
+        rec.payDate = r.date(2);
+        rec.quarter = r.text(3);
+        rec.year = r.text(4);
+        for (int i = 0; i < static_cast<int>(std::size(kAmounts)); ++i) {
+            const AmountColumn& a = kAmounts[i];
+            payroll::PayAmounts& family = a.yearToDate ? rec.ytd : rec.pp;
+            family.*a.member = r.money(kFirstAmount + i).roundedHalfAwayFromZero(2);
         }
-        if (!r.raw(QStringLiteral("PDATE")).isNull()) current->records.push_back(payroll::payRecordFromRow(r));
-    }
-    for (int e : employers) {
-        auto it = byEmployer.find(e);
-        if (it == byEmployer.end()) continue;
-        for (auto& ee : it->second) out.push_back(std::move(ee));
-        byEmployer.erase(it);
-    }
+        rec.ytdFx1Empty = r.isNull(r.shape().indexOf(QStringLiteral("YTD_FX1")));
+        it->second->records.push_back(std::move(rec));
+    });
     return out;
 }
 

@@ -22,9 +22,12 @@ struct AnnualEmployee {
 };
 
 // Employees of `employers` (in that order; within an employer by SSN, then
-// EENO) with their pay records. `type` not empty: only employees of that TPYR.
+// EENO) with their pay records up to `lastDate` (invalid: all), read through
+// the bulk path: the employees per employer, the pay records in one pass.
+// Only the amounts the annual returns use are read (the others stay 0),
+// rounded to cents. `type` not empty: only employees of that TPYR.
 std::vector<AnnualEmployee> readAnnualPay(data::Database& db, const std::vector<int>& employers,
-                                          const QString& type = {});
+                                          const QString& type = {}, const QDate& lastDate = {});
 
 // Walks an employee's records of `year` up to `yearEnd` in date order: records
 // before the year end of that year count, one on the year end counts and ends

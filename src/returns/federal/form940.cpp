@@ -243,7 +243,7 @@ Extraction940 extractForm940(data::Database& db, const QString& ein, int employe
     std::vector<int> numbers;
     for (const GroupEmployer& g : group) numbers.push_back(g.number);
     if (numbers.empty()) numbers.push_back(employer);
-    const std::vector<AnnualEmployee> employees = readAnnualPay(db, numbers);
+    const std::vector<AnnualEmployee> employees = readAnnualPay(db, numbers, {}, yearEndOf(year));
     Form940 f = extractForm940(employees, group, employer, year, employerState, &out.notices);
     if (employees.empty()) {
         out.refusal = MessageText{QStringLiteral("No employees found!"), QStringLiteral("print Federal Form 940"),

@@ -107,7 +107,7 @@ std::optional<MessageText> employerRefusal943(const QString& type) {
 Extraction943 extractForm943(data::Database& db, int employer, const QString& year, const QString& employerType,
                              const ProgramValues& values) {
     Extraction943 out;
-    const std::vector<AnnualEmployee> employees = readAnnualPay(db, {employer}, employerType.trimmed());
+    const std::vector<AnnualEmployee> employees = readAnnualPay(db, {employer}, employerType.trimmed(), yearEndOf(year));
     if (employees.empty()) {
         out.notices.push_back({QStringLiteral("No employees found for this employer."), caption943(), MsgStyle::Ok});
         out.refusal = MessageText{QStringLiteral("No employees found!"), caption943(), MsgStyle::Ok};

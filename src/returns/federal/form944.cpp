@@ -89,7 +89,7 @@ Form944 extractForm944(const std::vector<AnnualEmployee>& employees, int employe
 
 Extraction944 extractForm944(data::Database& db, int employer, const QDate& yearEnd, const QString& employerType) {
     Extraction944 out;
-    const auto employees = readAnnualPay(db, {employer}, employerType.trimmed());
+    const auto employees = readAnnualPay(db, {employer}, employerType.trimmed(), yearEnd);
     if (employees.empty()) {
         out.notices.push_back({QStringLiteral("No employees found for this employer."),
                                QStringLiteral("Print Federal From 944"), MsgStyle::Ok});
