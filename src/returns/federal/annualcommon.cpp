@@ -1,6 +1,7 @@
 #include "returns/federal/annualcommon.h"
 
 #include "core/dates.h"
+#include "returns/common/preparerid.h"
 
 namespace ovaft::returns {
 
@@ -33,9 +34,13 @@ std::optional<EmployerHeading> readEmployerHeading(data::Database& db, int emplo
 
 ReturnParties startingParties(const ProgramValues& v, const EmployerHeading& er) {
     ReturnParties p;
-    p.designee = {true, v.designeeName.trimmed(), v.designeePhone.trimmed(), v.designeePin.trimmed()};
+    // A designee or preparer nobody entered (blank, or the starter sample) leaves its box unticked.
+    const DesigneeInfo designee = programDesignee(v);
+    const PreparerInfo preparer = programPreparer(v);
+    p.designee = {!designee.name.trimmed().isEmpty() && !isSampleDesignee(designee), v.designeeName.trimmed(),
+                  v.designeePhone.trimmed(), v.designeePin.trimmed()};
     p.signer = {true, er.signerName, er.signerTitle, QDate(), er.signerPhone};
-    p.preparer.on = true;
+    p.preparer.on = !preparer.name.trimmed().isEmpty() && !isSamplePreparer(preparer);
     p.preparer.firmName = v.preparerFirmName.trimmed();
     p.preparer.name = v.preparerName.trimmed();
     p.preparer.street = v.preparerStreet.trimmed();

@@ -1,0 +1,112 @@
+#include "returns/federal/annualwindow.h"
+
+#include "core/dates.h"
+#include "core/programvalues.h"
+#include "printing/previewdialog.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace ovaft::returns {
+
+namespace {
+constexpr int kRowStep = 330;
+constexpr int kColumnStep = 5150;
+constexpr int kLabelWidth = 3300;
+constexpr int kFieldWidth = 1600;
+
+ui::DisplayMask maskOf(FieldKind kind, int width) {
+    switch (kind) {
+    case FieldKind::Amount: return ui::DisplayMask::money(14, 2);
+    case FieldKind::Date: return ui::DisplayMask::shortDate();
+    case FieldKind::Phone: return ui::DisplayMask::phone();
+    case FieldKind::Count: return ui::DisplayMask::digits(3);
+    default: return ui::DisplayMask::text(width > 0 ? width : 40);
+    }
+}
+
+DocumentSink& sink() {
+    static DocumentSink s;
+    return s;
+}
+}  // namespace
+
+void buildFieldControls(ui::Window* window, QTabWidget* tabs, const QStringList& pages,
+                        const std::vector<QString>& names, const std::vector<QString>& captions,
+                        const std::vector<int>& pageOf, const std::vector<int>& columnOf, const std::vector<int>& rowOf,
+                        const std::vector<FieldKind>& kinds, const std::vector<int>& widths,
+                        const std::vector<bool>& readOnly) {
+    std::vector<QWidget*> pageWidgets;
+    for (int i = 0; i < pages.size(); ++i)
+        pageWidgets.push_back(ui::addTabPage(tabs, QStringLiteral("tab%1").arg(i), pages[i]));
+    for (size_t i = 0; i < names.size(); ++i) {
+        QWidget* page = pageWidgets.at(static_cast<size_t>(pageOf[i]));
+        const int left = 120 + columnOf[i] * kColumnStep;
+        const int top = 120 + rowOf[i] * kRowStep;
+        std::vector<ui::ControlSpec> t;
+        if (kinds[i] == FieldKind::Check) {
+            t.push_back({names[i], ui::ControlKind::CheckBox, captions[i], {left, top, kColumnStep - 200, 285}});
+        } else {
+            t.push_back({QStringLiteral("lbl_") + names[i], ui::ControlKind::Label, captions[i],
+                         {left, top + 30, kLabelWidth, 285}});
+            ui::ControlSpec e{names[i], ui::ControlKind::Edit, {}, {left + kLabelWidth + 60, top, kFieldWidth, 285}};
+            e.mask = maskOf(kinds[i], widths[i]);
+            e.enabled = !readOnly[i];
+            if (kinds[i] == FieldKind::Amount) e.align = ui::Align::Right;
+            t.push_back(e);
+        }
+        ui::Controls built;
+        ui::buildControls(page, t, built);
+        for (auto it = built.all().begin(); it != built.all().end(); ++it) window->controls().add(it.key(), it.value());
+    }
+}
+
+void showAmount(ui::Window* w, const QString& name, Money m) {
+    w->control<ui::MaskedEdit>(name)->setValue(ui::moneyText(m, 2));
+}
+void showCheck(ui::Window* w, const QString& name, bool on) {
+    QCheckBox* c = w->control<QCheckBox>(name);
+    const QSignalBlocker block(c);
+    c->setChecked(on);
+}
+void showText(ui::Window* w, const QString& name, const QString& t) {
+    if (auto* e = qobject_cast<ui::MaskedEdit*>(w->controls().find(name))) e->setValue(t);
+    else if (auto* l = qobject_cast<QLabel*>(w->controls().find(name))) l->setText(t);
+}
+void showDate(ui::Window* w, const QString& name, const QDate& d) {
+    w->control<ui::MaskedEdit>(name)->setValue(shortDateOrZeros(d.isValid() ? d : QDate()));
+}
+Money readAmount(ui::Window* w, const QString& name, bool* ok) {
+    const auto m = ui::moneyOfText(w->control<ui::MaskedEdit>(name)->text());
+    if (ok) *ok = m.has_value();
+    return m.value_or(Money());
+}
+bool readCheck(ui::Window* w, const QString& name) { return w->control<QCheckBox>(name)->isChecked(); }
+QString readText(ui::Window* w, const QString& name) { return w->control<ui::MaskedEdit>(name)->value().trimmed(); }
+QDate readDate(ui::Window* w, const QString& name) {
+    const auto d = parseDateText(w->control<ui::MaskedEdit>(name)->text().trimmed());
+    return d && !meansNoDate(*d) ? *d : QDate();
+}
+
+void onFieldsEdited(ui::Window* w, const std::vector<QString>& names, const std::function<void()>& changed) {
+    for (const QString& n : names) {
+        QWidget* c = w->controls().find(n);
+        if (auto* e = qobject_cast<QLineEdit*>(c)) QObject::connect(e, &QLineEdit::editingFinished, w, changed);
+        else if (auto* b = qobject_cast<QCheckBox*>(c)) QObject::connect(b, &QCheckBox::toggled, w, changed);
+    }
+}
+
+void setAnnualDocumentSink(DocumentSink s) { sink() = std::move(s); }
+void showAnnualDocument(const printing::Document& doc, QWidget* parent) {
+    if (sink()) sink()(doc, parent);
+    else printing::showPreview(doc, parent);
+}
+
+QString annualDatabaseFile() {
+    return QDir::current().filePath(programValues().databaseName.trimmed() + QStringLiteral(".mdb"));
+}
+
+}  // namespace ovaft::returns
