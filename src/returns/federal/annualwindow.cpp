@@ -14,9 +14,10 @@ namespace ovaft::returns {
 
 namespace {
 constexpr int kRowStep = 330;
-constexpr int kColumnStep = 5150;
-constexpr int kLabelWidth = 3300;
 constexpr int kFieldWidth = 1600;
+// Column 0 has the long line captions; column 1 the boxes beside them.
+constexpr int kColumnLeft[] = {120, 7000};
+constexpr int kLabelWidth[] = {5000, 2300};
 
 ui::DisplayMask maskOf(FieldKind kind, int width) {
     switch (kind) {
@@ -44,15 +45,16 @@ void buildFieldControls(ui::Window* window, QTabWidget* tabs, const QStringList&
         pageWidgets.push_back(ui::addTabPage(tabs, QStringLiteral("tab%1").arg(i), pages[i]));
     for (size_t i = 0; i < names.size(); ++i) {
         QWidget* page = pageWidgets.at(static_cast<size_t>(pageOf[i]));
-        const int left = 120 + columnOf[i] * kColumnStep;
+        const int column = columnOf[i] == 0 ? 0 : 1;
+        const int left = kColumnLeft[column];
         const int top = 120 + rowOf[i] * kRowStep;
         std::vector<ui::ControlSpec> t;
         if (kinds[i] == FieldKind::Check) {
-            t.push_back({names[i], ui::ControlKind::CheckBox, captions[i], {left, top, kColumnStep - 200, 285}});
+            t.push_back({names[i], ui::ControlKind::CheckBox, captions[i], {left, top, column == 0 ? 6700 : 4600, 285}});
         } else {
             t.push_back({QStringLiteral("lbl_") + names[i], ui::ControlKind::Label, captions[i],
-                         {left, top + 30, kLabelWidth, 285}});
-            ui::ControlSpec e{names[i], ui::ControlKind::Edit, {}, {left + kLabelWidth + 60, top, kFieldWidth, 285}};
+                         {left, top + 30, kLabelWidth[column], 285}});
+            ui::ControlSpec e{names[i], ui::ControlKind::Edit, {}, {left + kLabelWidth[column] + 60, top, kFieldWidth, 285}};
             e.mask = maskOf(kinds[i], widths[i]);
             e.enabled = !readOnly[i];
             if (kinds[i] == FieldKind::Amount) e.align = ui::Align::Right;

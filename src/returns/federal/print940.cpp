@@ -49,11 +49,11 @@ const std::vector<F>& fields() {
     static const std::vector<F> t = {
         CHECK("cbQAmend", "a. Amended", NameAddress, 1, 0, f.amended),
         CHECK("cbQB", "b. Successor employer", NameAddress, 1, 1, f.successor),
-        CHECK("cbQC", "c. No payments to employees in 2021", NameAddress, 1, 2, f.noPayments),
+        CHECK("cbQC", "c. No payments to employees", NameAddress, 1, 2, f.noPayments),
         CHECK("cbQEnd", "d. Final: Business closed or stopped paying wages", NameAddress, 1, 3, f.finalReturn),
-        TEXT("io1a", "1a. If you had to pay state unemployment tax in one state only, enter the state abbreviation", Part1, 0, 0, f.line1a, 2),
-        CHECK("cb1b", "1b. If you had to pay state unemployment tax in more than one state, you are a multi-state employer", Part1, 0, 2, f.line1b),
-        CHECK("cb2", "2. If you paid wages in a state that is subject to CREDIT REDUCTION", Part1, 0, 3, f.line2),
+        TEXT("io1a", "1a. One state only: its abbreviation", Part1, 0, 0, f.line1a, 2),
+        CHECK("cb1b", "1b. Multi-state employer (complete Schedule A)", Part1, 0, 2, f.line1b),
+        CHECK("cb2", "2. Wages paid in a credit reduction state", Part1, 0, 3, f.line2),
         AMOUNT("io3", "3. Total payments to all employees", Part2, 0, 0, f.line3, false),
         AMOUNT("io4", "4. Payments exempt from FUTA tax", Part2, 0, 1, f.line4, false),
         CHECK("cb4a", "4a. Fringe benefits", Part2, 1, 1, f.line4Boxes[0]),
@@ -61,14 +61,14 @@ const std::vector<F>& fields() {
         CHECK("cb4c", "4c. Retirement/Pension", Part2, 1, 3, f.line4Boxes[2]),
         CHECK("cb4d", "4d. Dependent care", Part2, 1, 4, f.line4Boxes[3]),
         CHECK("cb4e", "4e. Other", Part2, 1, 5, f.line4Boxes[4]),
-        AMOUNT("io5", "5. Total of payments made to each employee in excess of $7,000", Part2, 0, 2, f.line5, false),
-        AMOUNT("io6", "6. Subtotal (line 4 + line 5 = line 6)", Part2, 0, 3, f.line6, true),
-        AMOUNT("io7", "7. Total taxable FUTA wages (line 3 - line 6 = line 7)", Part2, 0, 4, f.line7, true),
-        AMOUNT("io8", "8. FUTA tax before adjustments (line 7 x .006 = line 8)", Part2, 0, 5, f.line8, true),
-        AMOUNT("io9", "9. If ALL of the taxable FUTA wages you paid were excluded from state unemployment tax", Part3, 0, 2, f.line9, false),
-        AMOUNT("io10", "10. If SOME of the taxable FUTA wages you paid were excluded from state unemployment tax", Part3, 0, 3, f.line10, false),
-        AMOUNT("io11", "11. If credit reduction applies, enter the total from Schedule A (Form 940)", Part3, 0, 4, f.line11, true),
-        AMOUNT("io12", "12. Total FUTA tax after adjustments (lines 8 + 9 + 10 + 11 = line 12)", Part4, 0, 0, f.line12, true),
+        AMOUNT("io5", "5. Payments to each employee over $7,000", Part2, 0, 2, f.line5, false),
+        AMOUNT("io6", "6. Subtotal (line 4 + line 5)", Part2, 0, 3, f.line6, true),
+        AMOUNT("io7", "7. Total taxable FUTA wages (line 3 - line 6)", Part2, 0, 4, f.line7, true),
+        AMOUNT("io8", "8. FUTA tax before adjustments (line 7 x .006)", Part2, 0, 5, f.line8, true),
+        AMOUNT("io9", "9. ALL FUTA wages excluded (line 7 x .054)", Part3, 0, 2, f.line9, false),
+        AMOUNT("io10", "10. SOME FUTA wages excluded (worksheet)", Part3, 0, 3, f.line10, false),
+        AMOUNT("io11", "11. Credit reduction (Schedule A total)", Part3, 0, 4, f.line11, true),
+        AMOUNT("io12", "12. Total FUTA tax after adjustments", Part4, 0, 0, f.line12, true),
         AMOUNT("io13", "13. FUTA tax deposited for the year", Part4, 0, 1, f.line13, false),
         AMOUNT("io14", "14. Balance due", Part4, 0, 2, f.line14, true),
         AMOUNT("io15", "15. Overpayment", Part4, 0, 3, f.line15, true),
@@ -165,6 +165,8 @@ Print940Window::Print940Window(FederalReturnValues* values, QWidget* parent)
                        {QStringLiteral("cmdWorksheet"), ControlKind::Button, QStringLiteral("Show Line 10 Worksheet"),
                         {120, 1800, 2400, 405}}},
                       extra);
+    ui::buildControls(tabs_->widget(Part2), {{QStringLiteral("lblPart2"), ControlKind::Label, {}, {120, 2300, 9000, 285}, {}, bold}}, extra);
+    ui::buildControls(tabs_->widget(Part4), {{QStringLiteral("lblPart4"), ControlKind::Label, {}, {120, 2300, 9000, 285}, {}, bold}}, extra);
     ui::buildControls(tabs_->widget(Part5),
                       {{QStringLiteral("lblMismatch"), ControlKind::Label, {}, {120, 1900, 8000, 285}}}, extra);
     ui::buildControls(tabs_->widget(ScheduleA), {{QStringLiteral("sfSA"), ControlKind::Grid, {}, {120, 120, 11400, 6200}}},
@@ -216,6 +218,7 @@ Print940Window::Print940Window(FederalReturnValues* values, QWidget* parent)
     ws.push_back({QStringLiteral("cmdWSExit"), ControlKind::Button, QStringLiteral("Exit/Close"), {10000, 6150, 1300, 405}, fr});
     build(ws);
     worksheet_ = control<QGroupBox>(fr);
+    worksheet_->setAutoFillBackground(true);
     lockFrame_ = buildLockFrame(this, 4000, 2500, [this] { unlockClick(); });
 
     const auto on = [this](const char* name, void (Print940Window::*handler)()) {
@@ -271,8 +274,11 @@ void Print940Window::load() {
     control<QLabel>(QStringLiteral("lblNameAddress"))
         ->setText(h.name + QLatin1Char('\n') + h.tradeName + QLatin1Char('\n') + h.street + QStringLiteral("  ") + h.suite +
                   QLatin1Char('\n') + h.city + QStringLiteral(", ") + h.state + QLatin1Char(' ') + h.zip);
-    control<QCheckBox>(QStringLiteral("cb2"))->setText(QStringLiteral("2. If you paid wages in a state that is subject to CREDIT REDUCTION"));
-    control<QCheckBox>(QStringLiteral("cbQC"))->setText(QStringLiteral("c. No payments to employees in ") + programValues().taxYear.trimmed());
+    control<QCheckBox>(QStringLiteral("cbQC"))->setText(QStringLiteral("No payments to employees in ") + year);
+    control<QLabel>(QStringLiteral("lblPart2"))
+        ->setText(QStringLiteral("Part 2: Determine your FUTA tax before adjustments for ") + year);
+    control<QLabel>(QStringLiteral("lblPart4"))
+        ->setText(QStringLiteral("Part 4: Determine your FUTA tax and balance due or overpayment for ") + year);
     atOpening_ = form940Json(form_).toJson(false);
     show940();
     showLocked();
@@ -436,6 +442,8 @@ void Print940Window::worksheetEdited(bool line5b) {
 void Print940Window::cmdWorksheetClick() {
     fieldsEdited();
     showWorksheet();
+    // The frame stands in for the tabs while it is open.
+    tabs_->setVisible(false);
     worksheet_->setVisible(true);
     worksheet_->raise();
 }
@@ -444,10 +452,13 @@ void Print940Window::cmdWSApplyClick() {
     worksheetEdited(false);
     applyWorksheet(form_);
     show940();
-    worksheet_->setVisible(false);
+    cmdWSExitClick();
 }
 
-void Print940Window::cmdWSExitClick() { worksheet_->setVisible(false); }
+void Print940Window::cmdWSExitClick() {
+    worksheet_->setVisible(false);
+    tabs_->setVisible(!form_.locked);
+}
 
 void Print940Window::cmdWSPrintClick() {
     const Worksheet940 w = computeWorksheet(form_);
