@@ -5,7 +5,9 @@
 #include "returns/federal/form940.h"
 #include "returns/federal/form940pages.h"
 #include "returns/federal/form943.h"
+#include "returns/federal/form943pages.h"
 #include "returns/federal/form944.h"
+#include "returns/federal/form944pages.h"
 
 #include <set>
 
@@ -67,7 +69,7 @@ FormEntry form943Entry() {
             return out;
         }
         out.json = form943Json(*o.form);
-        if (r.wantPages) out.refusal = QStringLiteral("The pages of Form 943 are not available in this build");
+        if (r.wantPages) out.document = composeForm943(*o.form, *o.heading);
         return out;
     };
     e.batchEmployers = [](data::Database& db, const QString&) {
@@ -106,7 +108,7 @@ FormEntry form944Entry() {
             return out;
         }
         out.json = form944Json(*o.form);
-        if (r.wantPages) out.refusal = QStringLiteral("The pages of Form 944 are not available in this build");
+        if (r.wantPages) out.document = composeForm944(*o.form, *o.heading);
         return out;
     };
     e.batchEmployers = [](data::Database& db, const QString&) {

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/programvalues.h"
 #include "printing/previewdialog.h"
+#include "ui/messages.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -99,6 +100,42 @@ void onFieldsEdited(ui::Window* w, const std::vector<QString>& names, const std:
         if (auto* e = qobject_cast<QLineEdit*>(c)) QObject::connect(e, &QLineEdit::editingFinished, w, changed);
         else if (auto* b = qobject_cast<QCheckBox*>(c)) QObject::connect(b, &QCheckBox::toggled, w, changed);
     }
+}
+
+std::vector<ui::ControlSpec> returnFrameControls(const QString& tabsName, const std::vector<FrameButton>& printButtons) {
+    using ui::ControlKind;
+    const ui::FontSpec bold{QStringLiteral("MS Sans Serif"), 8.25, true};
+    std::vector<ui::ControlSpec> t{
+        {QStringLiteral("lblHeading"), ControlKind::Label, {}, {120, 60, 8000, 285}, {}, bold},
+        {QStringLiteral("lblStatus"), ControlKind::Label, {}, {8400, 60, 3400, 285}, {}, bold},
+        {tabsName, ControlKind::Tabs, {}, {60, 420, 11820, 6900}},
+        {QStringLiteral("cmdExtract"), ControlKind::Button, QStringLiteral("Reset"), {120, 7500, 1300, 405}},
+        {QStringLiteral("cmdSave"), ControlKind::Button, QStringLiteral("Apply/Save"), {1560, 7500, 1300, 405}},
+    };
+    int left = 3000;
+    for (const FrameButton& b : printButtons) {
+        t.push_back({b.name, ControlKind::Button, b.caption, {left, 7500, b.width, 405}});
+        left += b.width + 140;
+    }
+    t.push_back({QStringLiteral("cbLocked"), ControlKind::CheckBox, QStringLiteral("Lock this copy as filed"),
+                 {left + 60, 7560, 2400, 285}});
+    t.push_back({QStringLiteral("cmdQuit"), ControlKind::Button, QStringLiteral("Exit/Close"), {10500, 7500, 1300, 405}});
+    return t;
+}
+
+void showLockedCopy(ui::Window* w, QWidget* tabs, QWidget* lockFrame, bool locked) {
+    tabs->setVisible(!locked);
+    lockFrame->setVisible(locked);
+    for (const char* n : {"cmdExtract", "cmdSave", "cbLocked"}) w->controls().find(QString::fromLatin1(n))->setVisible(!locked);
+}
+
+bool exitWantsSave(ui::Window* w, const CopyRules& rules, bool isNew, bool changed) {
+    switch (exitAction(rules, isNew ? CopyState::New : CopyState::Working, changed)) {
+    case ExitAction::SaveAndClose: return true;
+    case ExitAction::Ask: return exitAnswer(ui::message(rules.saveChangesQuestion, w)) == ExitAnswer::Save;
+    case ExitAction::Close: break;
+    }
+    return false;
 }
 
 void setAnnualDocumentSink(DocumentSink s) { sink() = std::move(s); }

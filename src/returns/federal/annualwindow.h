@@ -4,6 +4,7 @@
 #pragma once
 
 #include "printing/document.h"
+#include "returns/common/returncopy.h"
 #include "ui/masks.h"
 #include "ui/window.h"
 
@@ -35,6 +36,38 @@ struct FormField {
     bool readOnly = false;  // derived lines
     int width = 0;          // Text: characters
 };
+
+// One row of a form's field table: FORM_AMOUNT(Form940, "io3", "3. Total payments", page, column, row, f.line3, false).
+#define FORM_AMOUNT(Form, n, c, p, col, r, expr, ro)                                                              \
+    ::ovaft::returns::FormField<Form> {                                                                            \
+        QStringLiteral(n), QStringLiteral(c), p, col, r, ::ovaft::returns::FieldKind::Amount,                      \
+            [](Form& f) -> Money& { return expr; }, {}, {}, {}, {}, ro                                             \
+    }
+#define FORM_CHECK(Form, n, c, p, col, r, expr)                                                                   \
+    ::ovaft::returns::FormField<Form> {                                                                            \
+        QStringLiteral(n), QStringLiteral(c), p, col, r, ::ovaft::returns::FieldKind::Check, {},                   \
+            [](Form& f) -> bool& { return expr; }                                                                  \
+    }
+#define FORM_TEXT(Form, n, c, p, col, r, expr, w)                                                                 \
+    ::ovaft::returns::FormField<Form> {                                                                            \
+        QStringLiteral(n), QStringLiteral(c), p, col, r, ::ovaft::returns::FieldKind::Text, {}, {},                \
+            [](Form& f) -> QString& { return expr; }, {}, {}, false, w                                             \
+    }
+#define FORM_PHONE(Form, n, c, p, col, r, expr)                                                                   \
+    ::ovaft::returns::FormField<Form> {                                                                            \
+        QStringLiteral(n), QStringLiteral(c), p, col, r, ::ovaft::returns::FieldKind::Phone, {}, {},               \
+            [](Form& f) -> QString& { return expr; }                                                               \
+    }
+#define FORM_DATE(Form, n, c, p, col, r, expr)                                                                    \
+    ::ovaft::returns::FormField<Form> {                                                                            \
+        QStringLiteral(n), QStringLiteral(c), p, col, r, ::ovaft::returns::FieldKind::Date, {}, {}, {},            \
+            [](Form& f) -> QDate& { return expr; }                                                                 \
+    }
+#define FORM_COUNT(Form, n, c, p, col, r, expr)                                                                   \
+    ::ovaft::returns::FormField<Form> {                                                                            \
+        QStringLiteral(n), QStringLiteral(c), p, col, r, ::ovaft::returns::FieldKind::Count, {}, {}, {}, {},       \
+            [](Form& f) -> int& { return expr; }                                                                   \
+    }
 
 // Builds each field's label and control on its tab page.
 void buildFieldControls(ui::Window* window, QTabWidget* tabs, const QStringList& pages,
@@ -115,6 +148,20 @@ bool readFields(ui::Window* w, const std::vector<FormField<F>>& fields, F& form,
 
 // Calls `changed` when the user leaves an edited field or ticks a box.
 void onFieldsEdited(ui::Window* w, const std::vector<QString>& names, const std::function<void()>& changed);
+
+// The frame every annual return window has: heading and status labels, the
+// tabs, Reset, Apply/Save, the form's own print buttons, the lock box and
+// Exit/Close, in one row along the bottom.
+struct FrameButton {
+    QString name;
+    QString caption;
+    int width = 1300;
+};
+std::vector<ui::ControlSpec> returnFrameControls(const QString& tabsName, const std::vector<FrameButton>& printButtons);
+// A locked copy shows only its lock frame and the print buttons.
+void showLockedCopy(ui::Window* w, QWidget* tabs, QWidget* lockFrame, bool locked);
+// What Exit/Close does under the form's copy rules; true when the copy is to be saved.
+bool exitWantsSave(ui::Window* w, const CopyRules& rules, bool isNew, bool changed);
 
 // Where the windows hand a composed job: the preview, or a test's sink.
 using DocumentSink = std::function<void(const printing::Document&, QWidget*)>;

@@ -34,16 +34,11 @@ QStringList pageTitles() {
             QStringLiteral("Part 5"),       QStringLiteral("Parts 6 and 7"),    QStringLiteral("Schedule A (Form 940)")};
 }
 
-#define AMOUNT(n, c, p, col, r, expr, ro) \
-    F { QStringLiteral(n), QStringLiteral(c), p, col, r, FieldKind::Amount, [](Form940& f) -> Money& { return expr; }, {}, {}, {}, {}, ro }
-#define CHECK(n, c, p, col, r, expr) \
-    F { QStringLiteral(n), QStringLiteral(c), p, col, r, FieldKind::Check, {}, [](Form940& f) -> bool& { return expr; } }
-#define TEXT(n, c, p, col, r, expr, w) \
-    F { QStringLiteral(n), QStringLiteral(c), p, col, r, FieldKind::Text, {}, {}, [](Form940& f) -> QString& { return expr; }, {}, {}, false, w }
-#define PHONE(n, c, p, col, r, expr) \
-    F { QStringLiteral(n), QStringLiteral(c), p, col, r, FieldKind::Phone, {}, {}, [](Form940& f) -> QString& { return expr; } }
-#define DATE(n, c, p, col, r, expr) \
-    F { QStringLiteral(n), QStringLiteral(c), p, col, r, FieldKind::Date, {}, {}, {}, [](Form940& f) -> QDate& { return expr; } }
+#define AMOUNT(...) FORM_AMOUNT(Form940, __VA_ARGS__)
+#define CHECK(...) FORM_CHECK(Form940, __VA_ARGS__)
+#define TEXT(...) FORM_TEXT(Form940, __VA_ARGS__)
+#define PHONE(...) FORM_PHONE(Form940, __VA_ARGS__)
+#define DATE(...) FORM_DATE(Form940, __VA_ARGS__)
 
 const std::vector<F>& fields() {
     static const std::vector<F> t = {
@@ -139,18 +134,7 @@ CopyRules rules940() {
 Print940Window::Print940Window(FederalReturnValues* values, QWidget* parent)
     : ui::Window(QStringLiteral("PRINT940"), parent), values_(values) {
     setTwipsSize(12000, 8400);
-    const ui::FontSpec bold{QStringLiteral("MS Sans Serif"), 8.25, true};
-    build({
-        {QStringLiteral("lblHeading"), ControlKind::Label, {}, {120, 60, 8000, 285}, {}, bold},
-        {QStringLiteral("lblStatus"), ControlKind::Label, {}, {8400, 60, 3400, 285}, {}, bold},
-        {QStringLiteral("tabs940"), ControlKind::Tabs, {}, {60, 420, 11820, 6900}},
-        {QStringLiteral("cmdExtract"), ControlKind::Button, QStringLiteral("Reset"), {120, 7500, 1300, 405}},
-        {QStringLiteral("cmdSave"), ControlKind::Button, QStringLiteral("Apply/Save"), {1560, 7500, 1300, 405}},
-        {QStringLiteral("cmdPrint"), ControlKind::Button, QStringLiteral("Print 940"), {3000, 7500, 1300, 405}},
-        {QStringLiteral("cmdPrintSA"), ControlKind::Button, QStringLiteral("Print Schedule A"), {4440, 7500, 1700, 405}},
-        {QStringLiteral("cbLocked"), ControlKind::CheckBox, QStringLiteral("Lock this copy as filed"), {6300, 7560, 2400, 285}},
-        {QStringLiteral("cmdQuit"), ControlKind::Button, QStringLiteral("Exit/Close"), {10500, 7500, 1300, 405}},
-    });
+    build(returnFrameControls(QStringLiteral("tabs940"), {{QStringLiteral("cmdPrint"), QStringLiteral("Print 940")}, {QStringLiteral("cmdPrintSA"), QStringLiteral("Print Schedule A"), 1700}}));
     tabs_ = control<QTabWidget>(QStringLiteral("tabs940"));
     buildFields(this, tabs_, pageTitles(), fields());
 
@@ -165,8 +149,8 @@ Print940Window::Print940Window(FederalReturnValues* values, QWidget* parent)
                        {QStringLiteral("cmdWorksheet"), ControlKind::Button, QStringLiteral("Show Line 10 Worksheet"),
                         {120, 1800, 2400, 405}}},
                       extra);
-    ui::buildControls(tabs_->widget(Part2), {{QStringLiteral("lblPart2"), ControlKind::Label, {}, {120, 2300, 9000, 285}, {}, bold}}, extra);
-    ui::buildControls(tabs_->widget(Part4), {{QStringLiteral("lblPart4"), ControlKind::Label, {}, {120, 2300, 9000, 285}, {}, bold}}, extra);
+    ui::buildControls(tabs_->widget(Part2), {{QStringLiteral("lblPart2"), ControlKind::Label, {}, {120, 2300, 9000, 285}}}, extra);
+    ui::buildControls(tabs_->widget(Part4), {{QStringLiteral("lblPart4"), ControlKind::Label, {}, {120, 2300, 9000, 285}}}, extra);
     ui::buildControls(tabs_->widget(Part5),
                       {{QStringLiteral("lblMismatch"), ControlKind::Label, {}, {120, 1900, 8000, 285}}}, extra);
     ui::buildControls(tabs_->widget(ScheduleA), {{QStringLiteral("sfSA"), ControlKind::Grid, {}, {120, 120, 11400, 6200}}},
@@ -306,14 +290,7 @@ void Print940Window::show940() {
                       r.amount.toString(2)});
 }
 
-void Print940Window::showLocked() {
-    const bool locked = form_.locked;
-    tabs_->setVisible(!locked);
-    lockFrame_->setVisible(locked);
-    control<QPushButton>(QStringLiteral("cmdExtract"))->setVisible(!locked);
-    control<QPushButton>(QStringLiteral("cmdSave"))->setVisible(!locked);
-    control<QCheckBox>(QStringLiteral("cbLocked"))->setVisible(!locked);
-}
+void Print940Window::showLocked() { showLockedCopy(this, tabs_, lockFrame_, form_.locked); }
 
 void Print940Window::fieldsEdited() {
     QString bad;
@@ -504,14 +481,7 @@ void Print940Window::tabChanged(int index) {
 void Print940Window::cmdQuitClick() {
     if (!form_.locked) fieldsEdited();
     const bool changed = form940Json(form_).toJson(false) != atOpening_;
-    const CopyRules rules = rules940();
-    switch (exitAction(rules, isNew_ ? CopyState::New : CopyState::Working, changed)) {
-    case ExitAction::SaveAndClose: save(); break;
-    case ExitAction::Ask:
-        if (exitAnswer(ui::message(rules.saveChangesQuestion, this)) == ExitAnswer::Save) save();
-        break;
-    case ExitAction::Close: break;
-    }
+    if (exitWantsSave(this, rules940(), isNew_, changed)) save();
     closeWindow();
 }
 

@@ -84,3 +84,55 @@ TEST(Form940Pages, ScheduleAColumns) {
 }
 
 }  // namespace
+
+#include "returns/federal/form943pages.h"
+#include "returns/federal/form944pages.h"
+
+namespace {
+
+TEST(AnnualPages, Form943PagesFollowTheirLayout) {
+    Form943 f;
+    f.line1 = 3;
+    f.line2 = m("1000.00");
+    f.months[6] = m("126.50");
+    derive943(f);
+    printing::Document d = composeForm943(f, heading());
+    ASSERT_EQ(d.pages.size(), 3u);
+    EXPECT_EQ(d.title, QStringLiteral("Print Federal Form 943"));
+    EXPECT_EQ(d.pages[0].background, QStringLiteral("vf3p121.wmf"));
+    EXPECT_EQ(d.pages[1].background, QStringLiteral("vf3p221.wmf"));
+    EXPECT_EQ(d.pages[0].layout, QStringLiteral("vf313.tfl"));
+    const auto place = [&](const char* label) { return form943Layout().find(QString::fromLatin1(label)).at(0); };
+    EXPECT_EQ(at(d.pages[0], place("1")->x, place("1")->y), QStringLiteral("3"));
+    EXPECT_EQ(at(d.pages[0], place("3")->x, place("3")->y), printing::boxAmount(m("124.00"), printing::kForm941Amounts));
+    // Line 13 of 124.00: not a monthly depositor, so line 17 stays empty.
+    EXPECT_EQ(at(d.pages[1], place("17g")->x, place("17g")->y), QStringLiteral(" "));
+    f.line8 = m("3000.00");
+    derive943(f);
+    d = composeForm943(f, heading());
+    EXPECT_EQ(at(d.pages[1], place("17g")->x, place("17g")->y), printing::boxAmount(m("126.50"), printing::kForm941Amounts));
+    EXPECT_EQ(composeVoucher943(f, heading()).pages.at(0).background, QStringLiteral("vf3v21.wmf"));
+}
+
+TEST(AnnualPages, Form944PagesAndVoucher) {
+    Form944 f;
+    f.line2 = m("3000.00");
+    f.depositState = QStringLiteral("PA");
+    f.months[1] = m("3000.00");
+    derive944(f);
+    printing::Document d = composeForm944(f, heading());
+    ASSERT_EQ(d.pages.size(), 3u);
+    EXPECT_EQ(d.pages[2].background, QStringLiteral("vf4p321.wmf"));
+    for (const auto& p : d.pages) EXPECT_TRUE(p.find(QStringLiteral("PA")).empty());  // the deposit state has no box in 2021
+    const auto place = [&](const char* label) { return form944Layout().find(QString::fromLatin1(label)).at(0); };
+    EXPECT_EQ(at(d.pages[1], place("13b")->x, place("13b")->y), printing::boxAmount(m("3000.00"), printing::kForm941Amounts));
+    EXPECT_EQ(at(d.pages[1], place("13_monthly_summary")->x, place("13_monthly_summary")->y), QStringLiteral("X"));
+    f.printVoucher = true;
+    d = composeForm944(f, heading());
+    ASSERT_EQ(d.pages.size(), 4u);
+    EXPECT_EQ(d.pages[3].background, QStringLiteral("vf4v21.wmf"));
+    EXPECT_EQ(d.pages[3].layout, QStringLiteral("vf1v13.tfl"));
+    EXPECT_EQ(at(d.pages[3], 5.4, 8.15), printing::boxAmount(m("3000.00"), printing::kForm941Amounts));
+}
+
+}  // namespace

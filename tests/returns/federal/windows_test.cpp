@@ -1,6 +1,8 @@
 #include "returns/federal/annualwindow.h"
 #include "returns/federal/form940.h"
 #include "returns/federal/print940.h"
+#include "returns/federal/print943.h"
+#include "returns/federal/print944.h"
 
 #include "annualfixture.h"
 #include "ui/testsupport/drive.h"
@@ -53,8 +55,17 @@ protected:
         w->show();
         return w;
     }
-    void tab(QWidget* w, int i) {
-        controlAs<QTabWidget>(w, QStringLiteral("tabs940"))->setCurrentIndex(i);
+    template <typename W>
+    std::unique_ptr<W> openAnnual(FederalReturnValues& v, const char* period) {
+        v.employerKey = QStringLiteral("0001");
+        v.period = QString::fromLatin1(period);
+        auto w = std::make_unique<W>(&v);
+        w->load();
+        w->show();
+        return w;
+    }
+    void tab(QWidget* w, int i, const char* tabs = "tabs940") {
+        controlAs<QTabWidget>(w, QString::fromLatin1(tabs))->setCurrentIndex(i);
         QApplication::processEvents();
     }
     void shoot(QWidget* w, const QString& name) {
@@ -162,6 +173,105 @@ TEST_F(AnnualWindowTest, Form940LockedCopyShowsOnlyTheLockFrame) {
     data::Database check = data::Database::open(path);
     EXPECT_EQ(check.scalar(QStringLiteral("SELECT F940P26 FROM F940")).toLongLong(), 0);
     EXPECT_EQ(check.scalar(QStringLiteral("SELECT F940_LOCKED FROM F940")).toString(), QStringLiteral(" "));
+}
+
+TEST_F(AnnualWindowTest, Form943ResetAsksAndPrintsThreePages) {
+    addEmployer(1, "222222222", "CA", "A");
+    addEmployee(1, 1, "100000001", "CA", "Y", "Y", "A");
+    addPay(1, QDate(2021, 3, 12), {{"PP_FITWH", "50.00"}, {"PP_SSWH", "31.00"}, {"PP_MCWH", "7.25"}, {"PP_MC", "500.00"},
+                                   {"YTD_SS", "500.00"}, {"YTD_MC", "500.00"}, {"YTD_FITWH", "50.00"}});
+    ScriptedMessages boxes;
+    boxes->expect(QStringLiteral(" Payroll extract for Federal Form 943 is complete. "),
+                  QStringLiteral(" Process Federal Form 943 "), MsgStyle::Ok);
+    FederalReturnValues v;
+    auto w = openAnnual<Print943Window>(v, "2021");
+    EXPECT_EQ(text(w.get(), "lblStatus"), QStringLiteral("New copy"));
+    EXPECT_EQ(text(w.get(), "ioNumEmployees"), QStringLiteral("1"));
+    for (int i = 0; i < 4; ++i) {
+        tab(w.get(), i, "tabs943");
+        shoot(w.get(), QStringLiteral("print943-tab%1").arg(i));
+    }
+    tab(w.get(), 2, "tabs943");
+    EXPECT_EQ(text(w.get(), "ioM03"), QStringLiteral("126.50"));
+    tab(w.get(), 1, "tabs943");
+    setText(w.get(), "io14b", "3.21");
+    boxes->expect(resetQuestion943().text, QStringLiteral(" Process Federal Form 943 "), MsgStyle::YesNo + MsgStyle::Question,
+                  MsgResult::No);
+    boxes->expect(QStringLiteral(" Reset cancelled "), QStringLiteral(" Process Federal Form 943 "), MsgStyle::Ok);
+    click(w.get(), "cmdExtract");
+    EXPECT_EQ(text(w.get(), "io14b"), QStringLiteral("3.21"));
+    click(w.get(), "cmdSave");
+    EXPECT_EQ(text(w.get(), "lblStatus"), QStringLiteral("Form Saved"));
+    click(w.get(), "cmdPrint");
+    ASSERT_EQ(documents.size(), 1u);
+    ASSERT_EQ(documents[0].pages.size(), 3u);
+    EXPECT_EQ(documents[0].pages[2].background, QStringLiteral("vf3p321.wmf"));
+    click(w.get(), "cmdPrintPV");
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(documents[1].pages[0].background, QStringLiteral("vf3v21.wmf"));
+    click(w.get(), "cmdQuit");  // closes without a question
+    data::Database check = data::Database::open(path);
+    EXPECT_EQ(check.scalar(QStringLiteral("SELECT LINE14 FROM F943")).toLongLong(), 32100);
+}
+
+TEST_F(AnnualWindowTest, Form944OverAFourthQuarter941AsksBeforeWritingAndFlagsTheMonths) {
+    addEmployer(1, "333333333", "NY", "R");
+    addEmployee(1, 1, "100000001", "NY");
+    addPay(1, QDate(2021, 2, 5), {{"PP_FITWH", "3000.00"}, {"YTD_FIT", "20000.00"}, {"YTD_FITWH", "3000.00"}});
+    {
+        data::Database d = data::Database::open(path);
+        d.exec(QStringLiteral("INSERT INTO F941 (F941_ERNO, F941_RUNDATE, F941_LINE2) VALUES (1, '2021-06-30', 1)"));
+    }
+    ScriptedMessages boxes;
+    FederalReturnValues v;
+    auto w = openAnnual<Print944Window>(v, "12/31/21");
+    EXPECT_EQ(text(w.get(), "lblStatus"), QStringLiteral("New copy"));
+    data::Database check = data::Database::open(path);
+    EXPECT_EQ(check.scalar(QStringLiteral("SELECT count(*) FROM F941 WHERE F941_RUNDATE = '2021-12-31'")).toInt(), 0);
+    for (int i = 0; i < 4; ++i) {
+        tab(w.get(), i, "tabs944");
+        shoot(w.get(), QStringLiteral("print944-tab%1").arg(i));
+    }
+    tab(w.get(), 2, "tabs944");
+    EXPECT_TRUE(isChecked(w.get(), "cb15b"));  // line 9 of 3,000.00
+    EXPECT_TRUE(text(w.get(), "lblMismatch").isEmpty());
+    setText(w.get(), "io15mb", "10.00");
+    EXPECT_EQ(text(w.get(), "lblMismatch"), monthsMismatchLabel());
+    boxes->expect(monthsMismatchPrintMessage().text, QString(), MsgStyle::Ok);
+    click(w.get(), "cmdPrint");
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents[0].pages.size(), 3u);
+
+    const auto warning = sharedRowWarning944(check, 1, QDate(2021, 12, 31));
+    ASSERT_TRUE(warning.has_value());
+    boxes->expect(warning->text, warning->caption, warning->style, MsgResult::No);
+    click(w.get(), "cmdSave");
+    EXPECT_EQ(check.scalar(QStringLiteral("SELECT count(*) FROM F941 WHERE F941_RUNDATE = '2021-12-31'")).toInt(), 0);
+    boxes->expect(warning->text, warning->caption, warning->style, MsgResult::Yes);
+    click(w.get(), "cmdSave");
+    EXPECT_EQ(text(w.get(), "lblStatus"), QStringLiteral("Form Saved"));
+    EXPECT_EQ(check.scalar(QStringLiteral("SELECT M102 FROM F941B")).toLongLong(), 100000);
+    click(w.get(), "cmdQuit");
+}
+
+TEST_F(AnnualWindowTest, Form944SmallEmployerBox) {
+    addEmployer(1, "333333333", "NY", "R");
+    addEmployee(1, 1, "100000001", "NY");
+    addPay(1, QDate(2021, 2, 5), {{"PP_FITWH", "2400.00"}, {"YTD_FIT", "20000.00"}, {"YTD_FITWH", "2400.00"}});
+    ScriptedMessages boxes;
+    FederalReturnValues v;
+    auto w = openAnnual<Print944Window>(v, "12/31/21");
+    tab(w.get(), 2, "tabs944");
+    EXPECT_TRUE(isChecked(w.get(), "cb15a"));
+    EXPECT_FALSE(isEnabled(w.get(), "cb15b"));
+    EXPECT_TRUE(text(w.get(), "lblMismatch").isEmpty());  // months not compared for a small employer
+    boxes->expect(QStringLiteral("Line 9 is less than $2500. "), QStringLiteral("Process Federal Form 944"),
+                  MsgStyle::Information);
+    click(w.get(), "cb15a");
+    EXPECT_TRUE(isChecked(w.get(), "cb15a"));
+    click(w.get(), "cmdQuit");  // a new copy: saved without asking
+    data::Database check = data::Database::open(path);
+    EXPECT_EQ(check.scalar(QStringLiteral("SELECT F941_LINE3 FROM F941")).toLongLong(), 24000000);
 }
 
 }  // namespace
