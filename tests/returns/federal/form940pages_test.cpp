@@ -136,3 +136,4 @@ TEST(AnnualPages, Form944PagesAndVoucher) {
 }
 
 }  // namespace
+

@@ -275,3 +275,67 @@ TEST_F(AnnualWindowTest, Form944SmallEmployerBox) {
 }
 
 }  // namespace
+
+#include "returns/federal/form940pages.h"
+#include "returns/federal/form943pages.h"
+#include "returns/federal/form944pages.h"
+
+#include "printing/render.h"
+
+namespace {
+
+Money m(const char* t) { return *Money::parse(QString::fromLatin1(t)); }
+EmployerHeading heading() {
+    EmployerHeading h;
+    h.name = QStringLiteral("Acme Farms");
+    h.ein = QStringLiteral("123456789");
+    h.street = QStringLiteral("1 Main St");
+    h.city = QStringLiteral("Springfield");
+    h.state = QStringLiteral("NY");
+    h.zip = QStringLiteral("12345");
+    return h;
+}
+
+// The pages as pictures, for a person to look at (OVAFT_SHOT_DIR names the folder).
+TEST(AnnualPagePictures, EveryForm) {
+    const QString folder = qEnvironmentVariable("OVAFT_SHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "OVAFT_SHOT_DIR not set";
+    Form940 f;
+    f.employerState = QStringLiteral("NY");
+    f.line3 = m("150000.00");
+    f.line5 = m("136000.00");
+    f.line4Boxes[0] = true;
+    f.employeesWithSui = 1;
+    f.line16 = {m("84.00"), m("0"), m("0"), m("0")};
+    f.line9 = m("500.00");
+    f.printVoucher = true;
+    f.voucherAmount = m("584.00");
+    f.parties.designee = {true, QStringLiteral("Dee Signee"), QStringLiteral("5557654321"), QStringLiteral("12345")};
+    f.parties.signer = {true, QStringLiteral("Pat Owner"), QStringLiteral("Owner"), QDate(2022, 1, 20), QStringLiteral("5551234567")};
+    for (ScheduleARow& r : f.scheduleA)
+        if (r.state == QLatin1String("NY") || r.state == QLatin1String("VI") || r.state == QLatin1String("AK"))
+            r.active = true, r.wages = m("7000.00");
+    derive940(f);
+    const QString dir = QDir(folder).filePath(QStringLiteral("page"));
+    EXPECT_TRUE(printing::renderPng(composeForm940(f, heading()), dir + QStringLiteral("940-"), 60).ok);
+    EXPECT_TRUE(printing::renderPng(composeScheduleA(f, heading()), dir + QStringLiteral("940sa-"), 60).ok);
+    Form943 g;
+    g.line1 = 3;
+    g.line2 = m("40000.00");
+    g.line4 = m("40000.00");
+    g.line8 = m("4000.00");
+    g.months[6] = m("4000.00");
+    derive943(g);
+    EXPECT_TRUE(printing::renderPng(composeForm943(g, heading()), dir + QStringLiteral("943-"), 60).ok);
+    Form944 h;
+    h.line1 = m("40000.00");
+    h.line2 = m("3000.00");
+    h.line4a1 = m("40000.00");
+    h.line4c1 = m("40000.00");
+    h.months[1] = m("9080.00");
+    h.printVoucher = true;
+    derive944(h);
+    EXPECT_TRUE(printing::renderPng(composeForm944(h, heading()), dir + QStringLiteral("944-"), 60).ok);
+}
+
+}  // namespace
