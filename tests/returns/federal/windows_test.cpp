@@ -56,8 +56,8 @@ protected:
         return w;
     }
     template <typename W>
-    std::unique_ptr<W> openAnnual(FederalReturnValues& v, const char* period) {
-        v.employerKey = QStringLiteral("0001");
+    std::unique_ptr<W> openAnnual(FederalReturnValues& v, const char* period, const char* employer = "0001") {
+        v.employerKey = QString::fromLatin1(employer);
         v.period = QString::fromLatin1(period);
         auto w = std::make_unique<W>(&v);
         w->load();
@@ -339,3 +339,76 @@ TEST(AnnualPagePictures, EveryForm) {
 }
 
 }  // namespace
+
+#ifdef OVAFT_CLI_PATH
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+namespace {
+
+QJsonObject cliJson(const QString& db, const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(OVAFT_CLI_PATH), QStringList{QStringLiteral("--db"), db} + args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+TEST_F(AnnualWindowTest, CompanionJsonEqualsTheWindowsOnTheSampleCompany) {
+    // The sample company, into a fresh database of its own, with a farm added.
+    QFile::remove(path);
+    QProcess load;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OVAFT_CLI"), QStringLiteral(OVAFT_CLI_PATH));
+    load.setProcessEnvironment(env);
+    load.start(QStringLiteral("sh"), {QStringLiteral(OVAFT_EXAMPLES_DIR) + QStringLiteral("/load.sh"), path});
+    ASSERT_TRUE(load.waitForFinished(300000));
+    ASSERT_EQ(load.exitCode(), 0) << load.readAllStandardError().toStdString();
+    db.emplace(data::Database::open(path));
+    addEmployer(4, "555555555", "CA", "A");
+    addEmployee(90, 4, "500000001", "CA", "Y", "Y", "A");
+    addPay(90, QDate(2021, 3, 12), {{"PP_FITWH", "50.00"}, {"PP_SSWH", "31.00"}, {"PP_MCWH", "7.25"}, {"PP_MC", "500.00"},
+                                    {"YTD_SS", "500.00"}, {"YTD_MC", "500.00"}, {"YTD_FITWH", "50.00"}});
+    db.reset();
+
+    const QJsonObject j940 = cliJson(path, {"form", "940", "--employer", "1", "--year", "2021", "--json"});
+    const QJsonObject j943 = cliJson(path, {"form", "943", "--employer", "4", "--year", "2021", "--json"});
+    const QJsonObject j944 = cliJson(path, {"form", "944", "--employer", "2", "--quarter-end", "12/31/21", "--json"});
+    ASSERT_FALSE(j940.isEmpty());
+    ASSERT_FALSE(j943.isEmpty());
+    ASSERT_FALSE(j944.isEmpty());
+
+    ScriptedMessages boxes;
+    boxes.allowUnusedAnswers();
+    for (int i = 0; i < 6; ++i) boxes->answer(MsgResult::Ok);
+    FederalReturnValues v;
+    {
+        auto w = open940(v);
+        for (const char* key : {"3", "4", "5", "7", "8", "9", "11", "12", "16a", "16b", "16c", "16d", "17"})
+            EXPECT_EQ(text(w.get(), QStringLiteral("io") + QString::fromLatin1(key)), j940.value(QString::fromLatin1(key)).toString())
+                << "940 line " << key;
+    }
+    {
+        auto w = openAnnual<Print943Window>(v, "2021", "0004");
+        const std::pair<const char*, const char*> lines[] = {{"2", "io2"}, {"3", "io3"}, {"4", "io4"}, {"9", "io7"},
+                                                             {"13", "io12"}, {"17c", "ioM03"}, {"17m", "ioM13"}};
+        for (const auto& [key, field] : lines)
+            EXPECT_EQ(text(w.get(), QString::fromLatin1(field)), j943.value(QString::fromLatin1(key)).toString())
+                << "943 line " << key;
+    }
+    {
+        auto w = openAnnual<Print944Window>(v, "12/31/21", "0002");
+        const std::pair<const char*, const char*> lines[] = {{"1", "io2"}, {"2", "io3"}, {"4a_1", "io5ac1"}, {"4c_2", "io5cc2"},
+                                                             {"9", "io12"}, {"13a", "io15ma"}, {"13m", "io15tot"}};
+        for (const auto& [key, field] : lines)
+            EXPECT_EQ(text(w.get(), QString::fromLatin1(field)), j944.value(QString::fromLatin1(key)).toString())
+                << "944 line " << key;
+        EXPECT_NE(j944.value(QStringLiteral("1")).toString(), QStringLiteral("0.00"));
+    }
+    EXPECT_NE(j940.value(QStringLiteral("3")).toString(), QStringLiteral("0.00"));
+    EXPECT_EQ(j943.value(QStringLiteral("17c")).toString(), QStringLiteral("126.50"));
+}
+
+}  // namespace
+#endif
