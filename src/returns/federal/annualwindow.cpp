@@ -3,12 +3,16 @@
 #include "core/dates.h"
 #include "core/programvalues.h"
 #include "printing/previewdialog.h"
+#include "returns/common/prepframes.h"
+#include "returns/common/preparerid.h"
+#include "returns/common/starterprep.h"
 #include "ui/messages.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace ovaft::returns {
@@ -136,6 +140,41 @@ bool exitWantsSave(ui::Window* w, const CopyRules& rules, bool isNew, bool chang
     case ExitAction::Close: break;
     }
     return false;
+}
+
+bool readPrepValues(ui::Window* w, data::Database& db) {
+    std::optional<data::Row> row;
+    try {
+        row = readOrStartPrepId(db, StarterRow::Designee, readStarterPrep());
+    } catch (const data::DbError&) {
+        // A PrepID table that cannot be read is as good as missing.
+    }
+    if (!row) {
+        ui::message(QStringLiteral(" Database table missing for Preparer ID"), QStringLiteral("Feneral Forms Select"),
+                    MsgStyle::Ok, w);
+        return false;
+    }
+    loadProgramPrepValues(programValues(), *row);
+    return true;
+}
+
+void addPrepButtons(ui::Window* w, QWidget* page, int designeeLeft, int designeeTop, int preparerLeft,
+                    int preparerTop, const std::function<void()>& refill) {
+    ui::Controls built;
+    ui::buildControls(page,
+                      {{QStringLiteral("cmdTPSet"), ui::ControlKind::Button, QStringLiteral("Set/Reset"),
+                        {designeeLeft, designeeTop, 1100, 300}},
+                       {QStringLiteral("cmdPPSet"), ui::ControlKind::Button, QStringLiteral("Set/Reset"),
+                        {preparerLeft, preparerTop, 1100, 300}}},
+                      built);
+    for (auto it = built.all().begin(); it != built.all().end(); ++it) w->controls().add(it.key(), it.value());
+    auto* frames = new PrepFrames(w, 3000, 1200, [] { return data::Database::open(annualDatabaseFile()); });
+    QObject::connect(w->control<QPushButton>(QStringLiteral("cmdTPSet")), &QPushButton::clicked, frames,
+                     [frames] { frames->showDesignee(); });
+    QObject::connect(w->control<QPushButton>(QStringLiteral("cmdPPSet")), &QPushButton::clicked, frames,
+                     [frames] { frames->showPreparer(); });
+    QObject::connect(frames, &PrepFrames::designeeSaved, w, refill);
+    QObject::connect(frames, &PrepFrames::preparerSaved, w, refill);
 }
 
 void setAnnualDocumentSink(DocumentSink s) { sink() = std::move(s); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "printing/document.h"
+#include "data/database.h"
 #include "returns/common/returncopy.h"
 #include "ui/masks.h"
 #include "ui/window.h"
@@ -162,6 +163,16 @@ std::vector<ui::ControlSpec> returnFrameControls(const QString& tabsName, const 
 void showLockedCopy(ui::Window* w, QWidget* tabs, QWidget* lockFrame, bool locked);
 // What Exit/Close does under the form's copy rules; true when the copy is to be saved.
 bool exitWantsSave(ui::Window* w, const CopyRules& rules, bool isNew, bool changed);
+
+// The PrepID step of opening: the row (started with the starter values when
+// missing) into the program-wide values. False, after " Database table
+// missing for Preparer ID", when there is no row to be had.
+bool readPrepValues(ui::Window* w, data::Database& db);
+// The "Set/Reset" buttons beside the designee and the paid preparer (cmdTPSet,
+// cmdPPSet on `page`, at the rows given in twips), and the two frames they
+// open; `refill` runs after either frame saved.
+void addPrepButtons(ui::Window* w, QWidget* page, int designeeLeft, int designeeTop, int preparerLeft,
+                    int preparerTop, const std::function<void()>& refill);
 
 // Where the windows hand a composed job: the preview, or a test's sink.
 using DocumentSink = std::function<void(const printing::Document&, QWidget*)>;

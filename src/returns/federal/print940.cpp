@@ -204,6 +204,13 @@ Print940Window::Print940Window(FederalReturnValues* values, QWidget* parent)
     worksheet_ = control<QGroupBox>(fr);
     worksheet_->setAutoFillBackground(true);
     lockFrame_ = buildLockFrame(this, 4000, 2500, [this] { unlockClick(); });
+    // A designee or preparer set here goes into the copy at once.
+    addPrepButtons(this, tabs_->widget(Part67), 5300, 120 + 0 * 330, 10500, 120 + 0 * 330, [this] {
+        const ReturnParties fresh = startingParties(programValues(), *heading_);
+        form_.parties.designee = fresh.designee;
+        form_.parties.preparer = fresh.preparer;
+        show940();
+    });
 
     const auto on = [this](const char* name, void (Print940Window::*handler)()) {
         connect(control<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this, handler);
@@ -236,6 +243,10 @@ void Print940Window::load() {
     const QString year = values_->period.trimmed();
     try {
         data::Database db = data::Database::open(annualDatabaseFile());
+        if (!readPrepValues(this, db)) {
+            closeWindow();
+            return;
+        }
         Opened940 o = openForm940(db, programValues(), employer, year, true);
         for (const MessageText& m : o.notices) ui::message(m, this);
         if (o.refusal) {

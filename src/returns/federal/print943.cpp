@@ -134,6 +134,13 @@ Print943Window::Print943Window(FederalReturnValues* values, QWidget* parent)
     for (auto it = extra.all().begin(); it != extra.all().end(); ++it) controls().add(it.key(), it.value());
     control<QLabel>(QStringLiteral("lblNote"))->setWordWrap(true);
     lockFrame_ = buildLockFrame(this, 4000, 2500, [this] { unlockClick(); });
+    // A designee or preparer set here goes into the copy at once.
+    addPrepButtons(this, tabs_->widget(Parts3To6), 5300, 120 + 0 * 330, 10500, 120 + 0 * 330, [this] {
+        const ReturnParties fresh = startingParties(programValues(), *heading_);
+        form_.parties.designee = fresh.designee;
+        form_.parties.preparer = fresh.preparer;
+        show943();
+    });
 
     const auto on = [this](const char* name, void (Print943Window::*handler)()) {
         connect(control<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this, handler);
@@ -165,6 +172,10 @@ void Print943Window::load() {
     if (year.isEmpty()) year = programValues().taxYear.trimmed();
     try {
         data::Database db = data::Database::open(annualDatabaseFile());
+        if (!readPrepValues(this, db)) {
+            closeWindow();
+            return;
+        }
         Opened943 o = openForm943(db, programValues(), employer, year, true);
         if (o.refusal) {
             for (const MessageText& m : o.notices) ui::message(m, this);

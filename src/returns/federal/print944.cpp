@@ -158,6 +158,13 @@ Print944Window::Print944Window(FederalReturnValues* values, QWidget* parent)
     for (auto it = extra.all().begin(); it != extra.all().end(); ++it) controls().add(it.key(), it.value());
     control<QLabel>(QStringLiteral("lblMismatch"))->setStyleSheet(QStringLiteral("color: red"));
     lockFrame_ = buildLockFrame(this, 4000, 2500, [this] { unlockClick(); });
+    // A designee or preparer set here goes into the copy at once.
+    addPrepButtons(this, tabs_->widget(Parts3To5), 5300, 120 + 2 * 330, 10500, 120 + 0 * 330, [this] {
+        const ReturnParties fresh = startingParties(programValues(), *heading_);
+        form_.parties.designee = fresh.designee;
+        form_.parties.preparer = fresh.preparer;
+        show944();
+    });
 
     const auto on = [this](const char* name, void (Print944Window::*handler)()) {
         connect(control<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this, handler);
@@ -181,6 +188,10 @@ void Print944Window::load() {
     const auto yearEnd = parseDateText(values_->period.trimmed());
     try {
         data::Database db = data::Database::open(annualDatabaseFile());
+        if (!readPrepValues(this, db)) {
+            closeWindow();
+            return;
+        }
         Opened944 o = openForm944(db, programValues(), employer, yearEnd.value_or(QDate()), false);
         for (const MessageText& m : o.notices) ui::message(m, this);
         if (o.refusal) {

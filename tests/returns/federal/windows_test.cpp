@@ -142,8 +142,9 @@ TEST_F(AnnualWindowTest, Form940LockedCopyShowsOnlyTheLockFrame) {
     {
         auto w = open940(v);
         tab(w.get(), 7);
-        EXPECT_FALSE(isChecked(w.get(), "cbTPYN"));  // nobody entered a designee
+        EXPECT_FALSE(isChecked(w.get(), "cbTPYN"));  // the starter sample is nobody's designee
         click(w.get(), "cbTPYN");  // a ticked designee needs a name
+        setText(w.get(), "ioTPName", "");
         boxes->expect(QStringLiteral("Name for Third Party Designee is blank"), QStringLiteral("Print Federal form 940"),
                       MsgStyle::Information);
         click(w.get(), "cmdSave");
@@ -173,6 +174,32 @@ TEST_F(AnnualWindowTest, Form940LockedCopyShowsOnlyTheLockFrame) {
     data::Database check = data::Database::open(path);
     EXPECT_EQ(check.scalar(QStringLiteral("SELECT F940P26 FROM F940")).toLongLong(), 0);
     EXPECT_EQ(check.scalar(QStringLiteral("SELECT F940_LOCKED FROM F940")).toString(), QStringLiteral(" "));
+}
+
+TEST_F(AnnualWindowTest, PrepIdStepAndTheDesigneeFrame) {
+    payroll940();
+    ScriptedMessages boxes;
+    FederalReturnValues v;
+    {
+        auto w = open940(v);
+        tab(w.get(), 7);
+        click(w.get(), "cmdTPSet");
+        setText(w.get(), "ioTPDname", "Robin Banks");
+        setText(w.get(), "ioTPDPin", "24680");
+        setText(w.get(), "ioTPDPhone", "5551112222");
+        click(w.get(), "cmdTPDSave");
+        EXPECT_EQ(text(w.get(), "ioTPName"), QStringLiteral("Robin Banks"));
+        EXPECT_TRUE(isChecked(w.get(), "cbTPYN"));
+        EXPECT_EQ(programValues().designeeName.trimmed(), QStringLiteral("Robin Banks"));
+    }
+    db->exec(QStringLiteral("DROP TABLE PrepID"));
+    boxes->expect(QStringLiteral(" Database table missing for Preparer ID"), QStringLiteral("Feneral Forms Select"),
+                  MsgStyle::Ok);
+    v.employerKey = QStringLiteral("0001");
+    v.period = QStringLiteral("2021");
+    Print940Window w(&v);
+    w.load();
+    EXPECT_TRUE(w.closeRequested());
 }
 
 TEST_F(AnnualWindowTest, Form943ResetAsksAndPrintsThreePages) {
