@@ -38,6 +38,9 @@ struct FormEntry {
     std::function<FormResult(data::Database& db, const FormRequest& request)> build;
     // The employers `print-all` prints for the period, in key order.
     std::function<std::vector<int>(data::Database& db, const QString& period)> batchEmployers;
+    // Optional: the employers the batch leaves out on purpose, each with the
+    // reason `print-all` names on the error stream (they are not failures).
+    std::function<std::vector<std::pair<int, QString>>(data::Database& db, const QString& period)> batchLeftOut;
 };
 
 const FormEntry* findForm(const std::vector<FormEntry>& forms, const QString& name);
