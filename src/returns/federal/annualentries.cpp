@@ -94,8 +94,8 @@ FormEntry form944Entry() {
         }
         // Never written over a fourth-quarter 941 or Schedule B from here: the
         // window asks first, the command line refuses.
-        if (auto warning = sharedRowWarning944(db, r.employer, *yearEnd); warning && (r.save || r.wantPages)) {
-            out.refusal = warning->text;
+        if (auto use = sharedRowUse944(db, r.employer, *yearEnd); use && (r.save || r.wantPages)) {
+            out.refusal = *use + QStringLiteral(" Form 944 is neither saved nor printed over it from the command line.");
             return out;
         }
         Opened944 o = openForm944(db, programValues(), r.employer, *yearEnd, r.save);
@@ -113,6 +113,19 @@ FormEntry form944Entry() {
     };
     e.batchEmployers = [](data::Database& db, const QString&) {
         return employersWhere(db, QStringLiteral("WHERE TPYR = 'R'"));
+    };
+    // Employers whose year-end rows hold a fourth-quarter 941 or Schedule B are not printed as a 944.
+    e.batchLeftOut = [](data::Database& db, const QString& period) {
+        std::vector<std::pair<int, QString>> out;
+        const QString text = period.trimmed().isEmpty()
+                                 ? QStringLiteral("12/31/") + programValues().taxYearShort.trimmed()
+                                 : period.trimmed();
+        const auto yearEnd = parseDateText(text);
+        if (!yearEnd) return out;
+        for (int employer : employersWhere(db, QStringLiteral("WHERE TPYR = 'R'"))) {
+            if (auto use = sharedRowUse944(db, employer, *yearEnd)) out.emplace_back(employer, *use);
+        }
+        return out;
     };
     return e;
 }

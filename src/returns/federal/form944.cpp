@@ -111,7 +111,7 @@ std::optional<MessageText> employerRefusal944(const QString& type) {
                        QStringLiteral("Print Federal Form 944"), MsgStyle::Ok};
 }
 
-std::optional<MessageText> sharedRowWarning944(data::Database& db, int employer, const QDate& yearEnd) {
+std::optional<QString> sharedRowUse944(data::Database& db, int employer, const QDate& yearEnd) {
     const int y = yearEnd.year();
     const int quarters = db.scalar(QStringLiteral("SELECT count(*) FROM F941 WHERE F941_ERNO = %1 AND F941_RUNDATE IN "
                                                   "('%2', '%3', '%4')")
@@ -130,9 +130,14 @@ std::optional<MessageText> sharedRowWarning944(data::Database& db, int employer,
         }
     }
     if (quarters == 0 && !scheduleB) return std::nullopt;
-    return MessageText{QStringLiteral("This employer's ") + formatShortDate(yearEnd) +
-                           QStringLiteral(" copy is also used by its fourth-quarter Form 941 and Schedule B. Saving "
-                                          "Form 944 writes over it. Save anyway?"),
+    return QStringLiteral("This employer's ") + formatShortDate(yearEnd) +
+           QStringLiteral(" copy is also its fourth-quarter Form 941 or Schedule B.");
+}
+
+std::optional<MessageText> sharedRowWarning944(data::Database& db, int employer, const QDate& yearEnd) {
+    const auto use = sharedRowUse944(db, employer, yearEnd);
+    if (!use) return std::nullopt;
+    return MessageText{*use + QStringLiteral(" Saving Form 944 writes over it. Save anyway?"),
                        QStringLiteral("Process Federal Form 944"), MsgStyle::YesNo + MsgStyle::Warning};
 }
 

@@ -61,6 +61,8 @@ std::optional<MessageText> employerRefusal944(const QString& type);
 // The warning before the first save over a year-end row that a fourth-quarter
 // Form 941 or Schedule B of the employer also uses; nothing when it is 944's alone.
 std::optional<MessageText> sharedRowWarning944(data::Database& db, int employer, const QDate& yearEnd);
+// The same fact in a sentence without the question (for the command line).
+std::optional<QString> sharedRowUse944(data::Database& db, int employer, const QDate& yearEnd);
 
 std::optional<Form944> loadForm944(data::Database& db, int employer, const QDate& yearEnd);
 // Writes the F941 columns of the form and M101-M112 of the F941B row (each row

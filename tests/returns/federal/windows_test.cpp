@@ -1,3 +1,4 @@
+#include "returns/federal/annualentries.h"
 #include "returns/federal/annualwindow.h"
 #include "returns/federal/form940.h"
 #include "returns/federal/print940.h"
@@ -200,6 +201,27 @@ TEST_F(AnnualWindowTest, PrepIdStepAndTheDesigneeFrame) {
     Print940Window w(&v);
     w.load();
     EXPECT_TRUE(w.closeRequested());
+}
+
+TEST_F(AnnualWindowTest, PrintAll944LeavesOutTheYearEndRowsOfA941) {
+    for (int e = 1; e <= 2; ++e) {
+        addEmployer(e, "444444444", "NY");
+        addEmployee(e, e, "100000001", "NY");
+        addPay(e, QDate(2021, 5, 5), {{"PP_FITWH", "10.00"}, {"YTD_FIT", "100.00"}, {"YTD_FITWH", "10.00"}});
+    }
+    db->exec(QStringLiteral("INSERT INTO F941 (F941_ERNO, F941_RUNDATE) VALUES (2, '2021-09-30')"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    QString outText, errText;
+    QTextStream o(&outText), e(&errText);
+    const int status = runPrintAllCommand({form944Entry()}, path, QStringLiteral("944"), QStringLiteral("12/31/21"), out, o, e);
+    o.flush();
+    e.flush();
+    EXPECT_EQ(status, 0) << errText.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(out).filePath(QStringLiteral("944-0001-123121.pdf"))));
+    EXPECT_FALSE(QFile::exists(QDir(out).filePath(QStringLiteral("944-0002-123121.pdf"))));
+    EXPECT_TRUE(errText.startsWith(QStringLiteral("Employer 0002 left out: "))) << errText.toStdString();
+    EXPECT_EQ(count(QStringLiteral("F941")), 1);  // printing saves no copy; employer 2 keeps its own row
 }
 
 TEST_F(AnnualWindowTest, Form943ResetAsksAndPrintsThreePages) {
