@@ -24,6 +24,8 @@ QString where941b(int employer, const QDate& d) {
 }  // namespace
 
 void derive944(Form944& f) {
+    // No wages subject to social security or Medicare tax: line 4 is empty.
+    if (f.line3) f.line4a1 = f.line4ai1 = f.line4aii1 = f.line4b1 = f.line4c1 = f.line4d1 = Money();
     f.line4a2 = rounded(f.line4a1, "0.124");
     f.line4ai2 = rounded(f.line4ai1, "0.062");
     f.line4aii2 = rounded(f.line4aii1, "0.062");

@@ -225,6 +225,8 @@ void Print944Window::show944() {
     showCheck(this, QStringLiteral("cb15b"), form_.line13b);
     control<QCheckBox>(QStringLiteral("cb15b"))->setEnabled(!form_.line13a);
     for (int m = 0; m < 12; ++m) controls().find(QStringLiteral("io15m") + QChar(u'a' + m))->setEnabled(form_.line13b);
+    for (const char* n : {"io5ac1", "io4aic1", "io4aiic1", "io5bc1", "io5cc1", "io6b"})
+        controls().find(QString::fromLatin1(n))->setEnabled(!form_.line3);
     const bool overpaid = !form_.line12.isZero();
     control<QCheckBox>(QStringLiteral("cbApply"))->setEnabled(overpaid);
     control<QCheckBox>(QStringLiteral("cbRefund"))->setEnabled(overpaid);

@@ -54,6 +54,11 @@ TEST(Form944Lines, RoundingBoxesAndMismatch) {
     EXPECT_FALSE(f.line13b);
     EXPECT_FALSE(monthsMismatch(f));  // small employer: the months are not compared
     EXPECT_EQ(f.voucherAmount, money("2398.00"));
+    Form944 none = f;
+    none.line3 = true;
+    derive944(none);
+    EXPECT_TRUE(none.line4a1.isZero() && none.line4c1.isZero() && none.line4e.isZero());
+    EXPECT_EQ(none.line5, none.line2);
 
     f.line2 = money("3000.00");
     f.months[0] = money("100.00");
