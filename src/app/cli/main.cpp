@@ -7,6 +7,7 @@
 #include "app/cli/clicommands.h"
 #include "backup/backupcommands.h"
 #include "core/programvalues.h"
+#include "interchange/interchangecommands.h"
 #include "returns/federal/federalforms.h"
 
 #include <CLI/CLI.hpp>
@@ -118,6 +119,42 @@ void addRestoreCommand(CLI::App& app, Context& ctx) {
     });
 }
 
+void addExportW2Command(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string to;
+        int employer = 0, employee = 0;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("export-w2", "export an employer, its employees and their W-2 amounts to O&V W2");
+    sub->add_option("--employer", args->employer, "the employer number")->required()->check(CLI::Range(1, 9999));
+    CLI::Option* employee =
+        sub->add_option("--employee", args->employee, "only this employee of the employer")->check(CLI::Range(1, 9999));
+    sub->add_option("--to", args->to, "the folder of the O&V W2 files (vizaro.mdb, DB1099_ID.mdb)")->required();
+    sub->callback([&ctx, args, employee] {
+        const std::optional<int> one = employee->count() > 0 ? std::optional<int>(args->employee) : std::nullopt;
+        ctx.run = [&ctx, args, one] {
+            return ovaft::interchange::runExportW2Command(ctx.dbPath(), args->employer, one, fromArg(args->to), ctx.out,
+                                                          ctx.err);
+        };
+    });
+}
+
+void addTransferCommand(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string file;
+        bool yes = false;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("transfer", "set this year's database up from last year's database file");
+    sub->add_option("lastyear", args->file, "last year's database file")->required();
+    sub->add_flag("--yes", args->yes, "transfer; without it only what would be taken over, dropped and erased is shown");
+    sub->callback([&ctx, args] {
+        ctx.run = [&ctx, args] {
+            return ovaft::interchange::runTransferCommand(ctx.dbPath(), fromArg(args->file), args->yes, ctx.out, ctx.err);
+        };
+    });
+}
+
 // The period option of the form commands: a quarter end or a year, as the form takes.
 struct FormPeriodArgs {
     std::string quarterEnd, year;
@@ -194,6 +231,8 @@ int main(int argc, char** argv) {
     addExportCommand(app, ctx);
     addBackupCommand(app, ctx);
     addRestoreCommand(app, ctx);
+    addExportW2Command(app, ctx);
+    addTransferCommand(app, ctx);
     addFormCommand(app, ctx);
     addPrintAllCommand(app, ctx);
 

@@ -8,6 +8,7 @@
 #include "printing/document.h"
 #include "returns/common/formjson.h"
 
+#include <QDate>
 #include <QString>
 #include <QTextStream>
 
@@ -42,6 +43,12 @@ struct FormEntry {
     // reason `print-all` names on the error stream (they are not failures).
     std::function<std::vector<std::pair<int, QString>>(data::Database& db, const QString& period)> batchLeftOut;
 };
+
+// The request's quarter end date, or nothing with the refusal set in `result`.
+std::optional<QDate> requestQuarterEnd(const FormRequest& request, FormResult& result);
+
+// The employer numbers (column RNO) a statement of the program lists, for a batch.
+std::vector<int> employerKeys(data::Database& db, const QString& sql);
 
 const FormEntry* findForm(const std::vector<FormEntry>& forms, const QString& name);
 

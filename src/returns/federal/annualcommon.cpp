@@ -6,30 +6,9 @@
 namespace ovaft::returns {
 
 std::optional<EmployerHeading> readEmployerHeading(data::Database& db, int employer) {
-    const auto row = db.selectOne(QStringLiteral("SELECT * FROM ER WHERE RNO = ") + QString::number(employer), {},
-                                  QStringLiteral("ER"), QStringLiteral("Reading the employer"));
+    const auto row = readEmployer(db, employer);
     if (!row) return std::nullopt;
-    EmployerHeading h;
-    const auto t = [&](const char* c) { return row->text(QString::fromLatin1(c)).trimmed(); };
-    h.number = employer;
-    h.name = t("N1");
-    h.tradeName = t("N2");
-    h.suite = t("ADDR1");
-    h.street = t("STR");
-    h.city = t("CITY");
-    h.state = t("ST_STATE");
-    h.zip = t("ZIP");
-    if (h.zip.isEmpty()) h.zip = QStringLiteral("00000");
-    h.zip4 = t("ZIP4");
-    h.signerName = t("SNAME");
-    h.signerTitle = t("STITLE");
-    h.signerPhone = t("CPHONE");
-    h.ein = t("TID");
-    h.einKind = t("IDT");
-    h.type = t("TPYR");
-    h.stateCode = h.state;
-    h.suiWageBase = row->money(QStringLiteral("ER_SUI_UPL"));
-    return h;
+    return employerHeadingOf(*row);
 }
 
 ReturnParties startingParties(const ProgramValues& v, const EmployerHeading& er) {
@@ -39,7 +18,7 @@ ReturnParties startingParties(const ProgramValues& v, const EmployerHeading& er)
     const PreparerInfo preparer = programPreparer(v);
     p.designee = {!designee.name.trimmed().isEmpty() && !isSampleDesignee(designee), v.designeeName.trimmed(),
                   v.designeePhone.trimmed(), v.designeePin.trimmed()};
-    p.signer = {true, er.signerName, er.signerTitle, QDate(), er.signerPhone};
+    p.signer = {true, er.signerName, er.signerTitle, QDate(), er.phone};
     p.preparer.on = !preparer.name.trimmed().isEmpty() && !isSamplePreparer(preparer);
     p.preparer.firmName = v.preparerFirmName.trimmed();
     p.preparer.name = v.preparerName.trimmed();

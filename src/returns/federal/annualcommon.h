@@ -7,6 +7,7 @@
 #include "core/programvalues.h"
 #include "data/database.h"
 #include "returns/common/formjson.h"
+#include "returns/common/returnperiod.h"
 
 #include <QDate>
 #include <QString>
@@ -17,15 +18,7 @@
 
 namespace ovaft::returns {
 
-struct EmployerHeading {
-    int number = 0;  // RNO
-    QString name, tradeName, suite, street, city, state, zip, zip4;
-    QString signerName, signerTitle, signerPhone;
-    QString ein, einKind;  // TID, IDT
-    QString type;          // TPYR
-    QString stateCode;     // ST_STATE
-    Money suiWageBase;     // ER_SUI_UPL
-};
+// The employer's heading (the shared one of returns/common), read by number.
 std::optional<EmployerHeading> readEmployerHeading(data::Database& db, int employer);
 
 struct Designee {

@@ -19,7 +19,7 @@ QString phone(const QString& p) {
 }  // namespace
 
 void addHeadingValues(LabelValues& v, const EmployerHeading& er) {
-    v[QStringLiteral("ein")] = text(er.ein);
+    v[QStringLiteral("ein")] = text(er.tid);
     v[QStringLiteral("name")] = text(er.name);
     v[QStringLiteral("trade_name")] = text(er.tradeName);
     v[QStringLiteral("street")] = text(er.suite.isEmpty() ? er.street : er.street + QStringLiteral("  ") + er.suite);

@@ -484,7 +484,7 @@ namespace ovaft::returns {
 namespace {
 // The notes depend on the pay records, which a saved copy does not keep.
 void restoreIndications(data::Database& db, const EmployerHeading& heading, Form940& f) {
-    const Extraction940 fresh = extractForm940(db, heading.ein, f.employer, f.year, heading.stateCode);
+    const Extraction940 fresh = extractForm940(db, heading.tid, f.employer, f.year, heading.state);
     if (!fresh.form) return;
     f.employeesWithSui = fresh.form->employeesWithSui;
     f.employeesWithoutSui = fresh.form->employeesWithoutSui;
@@ -504,14 +504,14 @@ Opened940 openForm940(data::Database& db, const ProgramValues& values, int emplo
     if (hasOtherYearsOnly940(db, employer, year))
         out.notices.push_back({QStringLiteral("A 940 record for this employer/year was NOT found (file NOT empty)"),
                                QString(), MsgStyle::Ok});
-    if (auto saved = loadForm940(db, employer, year, out.heading->stateCode)) {
+    if (auto saved = loadForm940(db, employer, year, out.heading->state)) {
         restoreIndications(db, *out.heading, *saved);
         derive940(*saved);
         out.form = std::move(saved);
         out.status = QStringLiteral("Working copy");
         return out;
     }
-    Extraction940 x = extractForm940(db, out.heading->ein, employer, year, out.heading->stateCode);
+    Extraction940 x = extractForm940(db, out.heading->tid, employer, year, out.heading->state);
     for (MessageText& m : x.notices) out.notices.push_back(std::move(m));
     if (x.refusal) {
         out.refusal = x.refusal;
@@ -525,7 +525,7 @@ Opened940 openForm940(data::Database& db, const ProgramValues& values, int emplo
 }
 
 Extraction940 resetForm940(data::Database& db, const Form940& current, const EmployerHeading& heading) {
-    Extraction940 x = extractForm940(db, heading.ein, current.employer, current.year, heading.stateCode);
+    Extraction940 x = extractForm940(db, heading.tid, current.employer, current.year, heading.state);
     if (!x.form) return x;
     x.form->parties = current.parties;
     saveForm940(db, *x.form);

@@ -22,7 +22,7 @@ void amount(PageComposer& c, double x, double y, Money m) {
 void page1(PageComposer& c, const Form940& f, const EmployerHeading& er) {
     c.beginPage();
     c.setBackground(QStringLiteral("vf021.wmf"), QStringLiteral("vf014.tfl"));
-    printing::placeDigits(c, er.ein, 0, 1.14, printing::kForm940EinBoxes);
+    printing::placeDigits(c, er.tid, 0, 1.14, printing::kForm940EinBoxes);
     c.placeText(2.0, 1.47, er.name);
     c.placeText(1.7, 1.8, er.tradeName);
     c.placeText(1.25, 2.13, er.suite.isEmpty() ? er.street : er.street + QStringLiteral("  ") + er.suite);
@@ -56,7 +56,7 @@ void page2(PageComposer& c, const Form940& f, const EmployerHeading& er) {
     c.beginPage();
     c.setBackground(QStringLiteral("vf0b21.wmf"), QStringLiteral("vf014.tfl"));
     c.placeText(0.8, 0.93, er.name);
-    c.placeText(6.0, 0.93, er.ein.left(2) + QLatin1Char('-') + er.ein.mid(2));
+    c.placeText(6.0, 0.93, er.tid.left(2) + QLatin1Char('-') + er.tid.mid(2));
     if (f.line12 > kPart5Threshold) {
         const double ys[] = {1.87, 2.22, 2.56, 2.87};
         for (int i = 0; i < 4; ++i) amount(c, 5.17, ys[i], f.line16[static_cast<size_t>(i)]);
@@ -104,7 +104,7 @@ void voucher(PageComposer& c, const Form940& f, const EmployerHeading& er) {
     c.beginPage();
     c.setBackground(QStringLiteral("vf0v21.wmf"), QStringLiteral("vf014.tfl"));
     // Provisional positions: EIN, amount, name and address lines.
-    c.placeText(0.6, 8.15, er.ein.left(2) + QLatin1Char('-') + er.ein.mid(2));
+    c.placeText(0.6, 8.15, er.tid.left(2) + QLatin1Char('-') + er.tid.mid(2));
     amount(c, 5.6, 8.15, f.voucherAmount);
     c.placeText(3.0, 8.65, er.name);
     c.placeText(3.0, 9.0, er.street);
@@ -129,7 +129,7 @@ printing::Document composeScheduleA(const Form940& f, const EmployerHeading& er,
     c.beginJob(QStringLiteral("Print Federal Form 940"));
     c.beginPage();
     c.setBackground(QStringLiteral("vf0a21.wmf"), QStringLiteral("vf014.tfl"));
-    printing::placeDigits(c, er.ein, 0, 1.52, printing::kForm940EinBoxes);
+    printing::placeDigits(c, er.tid, 0, 1.52, printing::kForm940EinBoxes);
     c.placeText(2.1, 1.86, er.name);
     Money total;
     for (size_t i = 0; i < f.scheduleA.size(); ++i) {

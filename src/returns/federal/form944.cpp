@@ -279,7 +279,7 @@ Opened944 openForm944(data::Database& db, const ProgramValues& values, int emplo
         return out;
     }
     x.form->parties = startingParties(values, *out.heading);
-    x.form->depositState = out.heading->stateCode;
+    x.form->depositState = out.heading->state;
     // A new copy over rows a fourth-quarter 941 or Schedule B has is not written
     // without the question the window asks first.
     if (saveNew && !sharedRowWarning944(db, employer, yearEnd)) saveForm944(db, *x.form);

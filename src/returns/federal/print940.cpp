@@ -265,7 +265,7 @@ void Print940Window::load() {
     }
     const EmployerHeading& h = *heading_;
     control<QLabel>(QStringLiteral("lblHeading"))
-        ->setText(QStringLiteral("Form 940 for %1   EIN %2   %3").arg(h.name, headingIdNumber(h.ein, h.einKind), form_.year));
+        ->setText(QStringLiteral("Form 940 for %1   EIN %2   %3").arg(h.name, headingIdNumber(h.tid, h.idt), form_.year));
     control<QLabel>(QStringLiteral("lblNameAddress"))
         ->setText(h.name + QLatin1Char('\n') + h.tradeName + QLatin1Char('\n') + h.street + QStringLiteral("  ") + h.suite +
                   QLatin1Char('\n') + h.city + QStringLiteral(", ") + h.state + QLatin1Char(' ') + h.zip);

@@ -194,7 +194,7 @@ void Print943Window::load() {
     }
     control<QLabel>(QStringLiteral("lblHeading"))
         ->setText(QStringLiteral("Form 943 for %1   EIN %2   %3")
-                      .arg(heading_->name, headingIdNumber(heading_->ein, heading_->einKind), form_.year));
+                      .arg(heading_->name, headingIdNumber(heading_->tid, heading_->idt), form_.year));
     show943();
     showLocked();
 }

@@ -212,7 +212,7 @@ void Print944Window::load() {
     }
     control<QLabel>(QStringLiteral("lblHeading"))
         ->setText(QStringLiteral("Form 944 for %1   EIN %2   %3")
-                      .arg(heading_->name, headingIdNumber(heading_->ein, heading_->einKind), formatShortDate(form_.yearEnd)));
+                      .arg(heading_->name, headingIdNumber(heading_->tid, heading_->idt), formatShortDate(form_.yearEnd)));
     atOpening_ = form944Json(form_).toJson(false);
     show944();
     showLocked();

@@ -4,6 +4,7 @@
 
 #include "core/programvalues.h"
 #include "data/database.h"
+#include "returns/common/returnperiod.h"
 
 #include <QTemporaryDir>
 
@@ -16,6 +17,18 @@
 namespace ovaft::testing {
 
 inline Money money(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+
+// The employer heading the page tests print.
+inline returns::EmployerHeading sampleHeading() {
+    returns::EmployerHeading h;
+    h.name = QStringLiteral("Acme Farms");
+    h.tid = QStringLiteral("123456789");
+    h.street = QStringLiteral("1 Main St");
+    h.city = QStringLiteral("Springfield");
+    h.state = QStringLiteral("NY");
+    h.zip = QStringLiteral("12345");
+    return h;
+}
 
 class AnnualFixture : public ::testing::Test {
 protected:

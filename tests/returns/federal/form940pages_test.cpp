@@ -2,6 +2,8 @@
 
 #include "printing/formformats.h"
 
+#include "annualfixture.h"
+
 #include <gtest/gtest.h>
 
 using namespace ovaft;
@@ -11,16 +13,7 @@ namespace {
 
 Money m(const char* t) { return *Money::parse(QString::fromLatin1(t)); }
 
-EmployerHeading heading() {
-    EmployerHeading h;
-    h.name = QStringLiteral("Acme Farms");
-    h.ein = QStringLiteral("123456789");
-    h.street = QStringLiteral("1 Main St");
-    h.city = QStringLiteral("Springfield");
-    h.state = QStringLiteral("NY");
-    h.zip = QStringLiteral("12345");
-    return h;
-}
+EmployerHeading heading() { return ovaft::testing::sampleHeading(); }
 
 QString at(const printing::Page& p, double x, double y) {
     const printing::PlacedText* t = p.at(x, y);
