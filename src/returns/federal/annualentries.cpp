@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/programvalues.h"
 #include "returns/federal/form940.h"
+#include "returns/federal/form941.h"
 #include "returns/federal/form940pages.h"
 #include "returns/federal/form943.h"
 #include "returns/federal/form943pages.h"
@@ -41,6 +42,7 @@ FormEntry form940Entry() {
                               .arg(programValues().taxYear.trimmed(), programValues().nextYear.trimmed());
             return out;
         }
+        federal::loadPrepValuesIfNone(db);
         Opened940 o = openForm940(db, programValues(), r.employer, year, r.save);
         if (o.refusal) {
             out.refusal = o.refusal->text;
@@ -63,6 +65,7 @@ FormEntry form943Entry() {
     e.period = PeriodKind::Year;
     e.build = [](data::Database& db, const FormRequest& r) {
         FormResult out;
+        federal::loadPrepValuesIfNone(db);
         Opened943 o = openForm943(db, programValues(), r.employer, yearOr(r.period), r.save);
         if (o.refusal) {
             out.refusal = o.refusal->text;
@@ -98,6 +101,7 @@ FormEntry form944Entry() {
             out.refusal = *use + QStringLiteral(" Form 944 is neither saved nor printed over it from the command line.");
             return out;
         }
+        federal::loadPrepValuesIfNone(db);
         Opened944 o = openForm944(db, programValues(), r.employer, *yearEnd, r.save);
         if (o.refusal) {
             out.refusal = o.refusal->text;

@@ -1,3 +1,4 @@
+#include "returns/common/starterprep.h"
 #include "returns/federal/annualentries.h"
 #include "returns/federal/annualwindow.h"
 #include "returns/federal/form940.h"
@@ -410,6 +411,8 @@ TEST_F(AnnualWindowTest, CompanionJsonEqualsTheWindowsOnTheSampleCompany) {
     addEmployee(90, 4, "500000001", "CA", "Y", "Y", "A");
     addPay(90, QDate(2021, 3, 12), {{"PP_FITWH", "50.00"}, {"PP_SSWH", "31.00"}, {"PP_MCWH", "7.25"}, {"PP_MC", "500.00"},
                                     {"YTD_SS", "500.00"}, {"YTD_MC", "500.00"}, {"YTD_FITWH", "50.00"}});
+    // The PrepID row as the first window that needs it starts it.
+    ASSERT_TRUE(readOrStartPrepId(*db, StarterRow::Designee, readStarterPrep()).has_value());
     db.reset();
 
     const QJsonObject j940 = cliJson(path, {"form", "940", "--employer", "1", "--year", "2021", "--json"});
@@ -428,6 +431,9 @@ TEST_F(AnnualWindowTest, CompanionJsonEqualsTheWindowsOnTheSampleCompany) {
         for (const char* key : {"3", "4", "5", "7", "8", "9", "11", "12", "16a", "16b", "16c", "16d", "17"})
             EXPECT_EQ(text(w.get(), QStringLiteral("io") + QString::fromLatin1(key)), j940.value(QString::fromLatin1(key)).toString())
                 << "940 line " << key;
+        const QJsonObject designee = j940.value(QStringLiteral("parties")).toObject().value(QStringLiteral("designee")).toObject();
+        EXPECT_EQ(text(w.get(), "ioTPName"), designee.value(QStringLiteral("name")).toString());
+        EXPECT_EQ(isChecked(w.get(), "cbTPYN"), designee.value(QStringLiteral("on")).toBool());
     }
     {
         auto w = openAnnual<Print943Window>(v, "2021", "0004");
