@@ -16,10 +16,10 @@ ReturnParties startingParties(const ProgramValues& v, const EmployerHeading& er)
     // A designee or preparer nobody entered (blank, or the starter sample) leaves its box unticked.
     const DesigneeInfo designee = programDesignee(v);
     const PreparerInfo preparer = programPreparer(v);
-    p.designee = {!designee.name.trimmed().isEmpty() && !isSampleDesignee(designee), v.designeeName.trimmed(),
-                  v.designeePhone.trimmed(), v.designeePin.trimmed()};
+    p.designee = {designeeBoxOn(designee), v.designeeName.trimmed(), v.designeePhone.trimmed(),
+                  v.designeePin.trimmed()};
     p.signer = {true, er.signerName, er.signerTitle, QDate(), er.phone};
-    p.preparer.on = !preparer.name.trimmed().isEmpty() && !isSamplePreparer(preparer);
+    p.preparer.on = preparerBoxOn(preparer);
     p.preparer.firmName = v.preparerFirmName.trimmed();
     p.preparer.name = v.preparerName.trimmed();
     p.preparer.street = v.preparerStreet.trimmed();
