@@ -122,6 +122,11 @@ TEST_F(AnnualWindowTest, Form940NewCopyEditsPrintAndWorksheet) {
     setText(w.get(), "io105b", "500.00");
     shoot(w.get(), QStringLiteral("print940-worksheet"));
     EXPECT_EQ(text(w.get(), "io107"), QStringLiteral("45.60"));  // 756 - (300 + 456 x 0.90)
+    click(w.get(), "cmdWSPrint");
+    ASSERT_EQ(documents.size(), 2u);
+    ASSERT_FALSE(documents[1].pages[0].find(QStringLiteral("2012 Form 940 - Worksheet Line 10 ")).empty());
+    EXPECT_EQ(documents[1].pages[0].find(QStringLiteral("    [unofficial working copy]")).at(0)->size, 8);
+    EXPECT_TRUE(documents[1].pages[0].background.isEmpty());
     click(w.get(), "cmdWSApply");
     EXPECT_FALSE(isVisible(w.get(), "fraWorksheet"));
     EXPECT_EQ(text(w.get(), "io10"), QStringLiteral("45.60"));
