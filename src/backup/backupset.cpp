@@ -377,6 +377,12 @@ struct CheckedFile {
     QString path;  // empty when the set does not hold it
 };
 
+// A column kept as whole dollars by an earlier release and as an amount now:
+// its saved numbers are taken as dollars.
+bool isWholeDollarsNowMoney(const SavedColumn& saved, const data::Column& known) {
+    return known.type == data::ColumnType::Money && saved.type == columnTypeName(static_cast<int>(data::ColumnType::Int));
+}
+
 // Why a saved file cannot be restored into its table, or empty.
 QString columnProblem(const SavedTableHeader& header, const RestoreStep& step) {
     if (header.table.compare(step.table, Qt::CaseInsensitive) != 0)
@@ -387,7 +393,7 @@ QString columnProblem(const SavedTableHeader& header, const RestoreStep& step) {
     for (const SavedColumn& c : header.columns) {
         const data::Column* known = t->find(c.name);
         if (!known) return QStringLiteral("its column %1 is not a column of %2").arg(c.name, t->name);
-        if (columnTypeName(static_cast<int>(known->type)) != c.type)
+        if (columnTypeName(static_cast<int>(known->type)) != c.type && !isWholeDollarsNowMoney(c, *known))
             return QStringLiteral("its column %1 has the type %2, not %3")
                 .arg(c.name, c.type, columnTypeName(static_cast<int>(known->type)));
         if (!seen.insert(known->name.toUpper()).second)
@@ -490,7 +496,13 @@ qint64 loadTable(data::Database& db, data::Bulk& bulk, const RestoreStep& step, 
     const data::Table& t = data::table(step.table);
     SavedTableReader reader(path);
     QStringList names;
-    for (const SavedColumn& c : reader.header().columns) names << t.find(c.name)->name;
+    std::vector<size_t> dollarColumns;
+    for (const SavedColumn& c : reader.header().columns) {
+        const data::Column* known = t.find(c.name);
+        // A set of an earlier release kept these amounts as whole dollars.
+        if (isWholeDollarsNowMoney(c, *known)) dollarColumns.push_back(static_cast<size_t>(names.size()));
+        names << known->name;
+    }
     db.exec(QStringLiteral("DELETE FROM ") + t.name, {}, QStringLiteral("Emptying the table ") + t.name);
     if (names.isEmpty()) {
         while (reader.skip()) {
@@ -505,7 +517,10 @@ qint64 loadTable(data::Database& db, data::Bulk& bulk, const RestoreStep& step, 
     qint64 rows = 0;
     while (ahead.next(batch)) {
         for (size_t r = 0; r < batch.rows; ++r) {
-            insert->write(batch.cells.data() + r * n);
+            data::Cell* cells = batch.cells.data() + r * n;
+            for (size_t i : dollarColumns)
+                if (cells[i].kind == data::CellKind::Integer) cells[i].integer *= Money::kUnitsPerDollar;
+            insert->write(cells);
             ++rows;
             if (afterRow) afterRow(t.name, rows);
         }

@@ -136,12 +136,13 @@ QString columnTypeName(int type) {
     return QStringLiteral("Unknown");
 }
 
-qint64 saveTable(data::Database& db, const QString& tableName, const QString& path) {
+qint64 saveTable(data::Database& db, const QString& tableName, const QString& path, const data::Table* header) {
     data::Bulk bulk(db);
-    return writeSavedTable(bulk, tableName, path, false).rows;
+    return writeSavedTable(bulk, tableName, path, false, header).rows;
 }
 
-SavedTableWritten writeSavedTable(data::Bulk& bulk, const QString& tableName, const QString& path, bool toMedia) {
+SavedTableWritten writeSavedTable(data::Bulk& bulk, const QString& tableName, const QString& path, bool toMedia,
+                                  const data::Table* header) {
     const data::Table* schema = data::findTable(tableName);
     if (!schema) throw SavedTableError(QStringLiteral("the table %1 is unknown").arg(tableName));
 
@@ -170,7 +171,7 @@ SavedTableWritten writeSavedTable(data::Bulk& bulk, const QString& tableName, co
         const int n = shape.size();
         w.varint(static_cast<quint64>(n));
         for (int i = 0; i < n; ++i) {
-            const data::Column* c = shape.column(i);
+            const data::Column* c = header ? header->find(shape.name(i)) : shape.column(i);
             w.string(c ? c->name : shape.name(i));
             w.string(c ? columnTypeName(static_cast<int>(c->type)) : QStringLiteral("Unknown"));
             w.varint(c ? static_cast<quint64>(c->width) : 0);

@@ -65,7 +65,10 @@ QString columnTypeName(int type);
 // to a new file at `path`, readable by its owner only. Returns the number of
 // rows. Throws SavedTableError or data::DbError;
 // a failed write leaves no file behind.
-qint64 saveTable(data::Database& db, const QString& tableName, const QString& path);
+// `header` (optional) is the column table the file describes its columns by;
+// by default the table's own (another one writes a set as an earlier release did).
+qint64 saveTable(data::Database& db, const QString& tableName, const QString& path,
+                 const data::Table* header = nullptr);
 
 struct SavedTableWritten {
     qint64 rows = 0;
@@ -73,7 +76,9 @@ struct SavedTableWritten {
 };
 // The same on the bulk path of an open database; `toMedia` flushes the file
 // to the media before it is closed. A full media throws MediaFull.
-SavedTableWritten writeSavedTable(data::Bulk& bulk, const QString& tableName, const QString& path, bool toMedia);
+// `header` as for saveTable().
+SavedTableWritten writeSavedTable(data::Bulk& bulk, const QString& tableName, const QString& path, bool toMedia,
+                                  const data::Table* header = nullptr);
 
 // Reads the file back from the media (not from the cache, where the system
 // can drop it) and answers whether it holds exactly what was written: every
