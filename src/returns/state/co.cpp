@@ -46,31 +46,19 @@ const QString kInstructions = QStringLiteral(
 }  // namespace
 
 CoWindow::CoWindow(employers::EmployerReportValues* values, QWidget* parent)
-    : ui::Window(QStringLiteral("CO"), parent), values_(values) {
-    setWindowTitle(coloradoDescription(false).caption);
-    setTwipsSize(10620, 8200);
-    sequence_ = new period::SequenceMenu(menuBar());
-    std::vector<ControlSpec> table = period::headingControls(120, 60);
-    table.push_back({s("COTabs"), ControlKind::Tabs, QString(), {120, 420, 10260, 6360}});
-    for (const ControlSpec& c : period::calculatingControls({4380, 6900, 2400, 300}, {120, 6900, 4100, 255}))
-        table.push_back(c);
-    table.push_back(stateButton(s("cmdCancel"), s("Exit/Close"), {8925, 6870, 1455, 375}));
-    build(table);
-    tabs_ = control<QTabWidget>(s("COTabs"));
-    tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
-    calculating_ = std::make_unique<period::CalculatingDisplay>(control<QLabel>(s("loading")),
-                                                                control<QProgressBar>(s("PBar")));
+    : StateReportWindow(values,
+                        {QStringLiteral("CO"), coloradoDescription(false).caption, QStringLiteral("COTabs"),
+                         {QStringLiteral("Instructions "), QStringLiteral("Form UITR Quarterly Report (Summary)"),
+                          QStringLiteral("Form UITR-1a  Tax Report (Employees)"), QStringLiteral("Contact Information/Print Forms")}},
+                        parent) {
     buildTabs();
-    connectHandlers();
-    setEscapeButton(control<QPushButton>(s("cmdCancel")));
 }
 
 void CoWindow::buildTabs() {
-    QWidget* p0 = ui::addTabPage(tabs_, s("tabInstructions"), s("Instructions "));
-    QWidget* p1 = ui::addTabPage(tabs_, s("tabSummary"), s("Form UITR Quarterly Report (Summary)"));
-    QWidget* p2 = ui::addTabPage(tabs_, s("tabEmployees"), s("Form UITR-1a  Tax Report (Employees)"));
-    QWidget* p3 = ui::addTabPage(tabs_, s("tabPrint"), s("Contact Information/Print Forms"));
-    const ProgramValues& v = programValues();
+    QWidget* p0 = tabPage(0);
+    QWidget* p1 = tabPage(1);
+    QWidget* p2 = tabPage(2);
+    QWidget* p3 = tabPage(3);
 
     std::vector<ControlSpec> a{
         stateLabel(s("lblInstructions"), kInstructions, {240, 180, 5500, 1800}),
@@ -85,11 +73,7 @@ void CoWindow::buildTabs() {
         stateButton(s("cmdNext0"), s("Next ->"), {8760, 5460, 1215, 375}),
     };
     ui::buildControls(p0, a, controls());
-    period::QuarterFrameOptions q;
-    q.at = {6000, 180, 3975, 2460};
-    q.dueDate = true;
-    q.texts = period::stateDateTexts(v);
-    frame_ = new period::QuarterFrame(p0, controls(), q, v);
+    addQuarterFrame();
 
     std::vector<ControlSpec> b{
         stateLabel(s("lblItem8"), s(" 8."), {240, 120, 420, 255}),
@@ -149,8 +133,6 @@ void CoWindow::buildTabs() {
         stateButton(s("cmdNext2"), s("Next ->"), {8760, 5460, 1215, 375}),
     };
     ui::buildControls(p2, c, controls());
-    grid_ = control<ui::Grid>(s("sfEEC"));
-    setStateGridColumns(grid_, true);
 
     std::vector<ControlSpec> d{
         {s("ioPrintNameYN"), ControlKind::CheckBox,
@@ -170,105 +152,28 @@ void CoWindow::buildTabs() {
         stateButton(s("cmdNext3"), s("Next ->"), {8760, 5460, 1215, 375}),
     };
     ui::buildControls(p3, d, controls());
-    frame_->setOutputs({control<QPushButton>(s("cmdPrintUITR1")), control<QPushButton>(s("cmdPrintUITR1a"))});
-}
-
-void CoWindow::connectHandlers() {
-    connect(control<QPushButton>(s("cmdCancel")), &QPushButton::clicked, this, [this] { closeWindow(); });
-    for (int t = 0; t < 4; ++t)
-        connect(control<QPushButton>(QStringLiteral("cmdNext%1").arg(t)), &QPushButton::clicked, this,
-                [this, t] { tabs_->setCurrentIndex((t + 1) % 4); });
-    connect(control<QPushButton>(s("cmdPrintUITR1")), &QPushButton::clicked, this, [this] { print(false); });
-    connect(control<QPushButton>(s("cmdPrintUITR1a")), &QPushButton::clicked, this, [this] { print(true); });
-    connect(frame_, &period::QuarterFrame::resetClicked, this, &CoWindow::recalculate);
+    finishTabs({control<QPushButton>(s("cmdPrintUITR1")), control<QPushButton>(s("cmdPrintUITR1a"))});
+    connect(control<QPushButton>(s("cmdPrintUITR1")), &QPushButton::clicked, this,
+            [this] { print([this] { return composeUitr1(printOf()); }); });
+    connect(control<QPushButton>(s("cmdPrintUITR1a")), &QPushButton::clicked, this,
+            [this] { print([this] { return composeUitr1a(printOf()); }); });
     // The forms would no longer match the box: printing waits for the next recalculation.
     connect(control<QCheckBox>(s("ioIncludeSeasonalYN")), &QCheckBox::toggled, this, [this] { frame_->hideOutputs(); });
-    connect(sequence_, &period::SequenceMenu::changed, this, [this] {
-        tabs_->setCurrentIndex(0);
-        recalculate();
-    });
     for (const LineField& l : kLineFields) {
         const CoLine left = l.left;
-        connect(control<ui::MaskedEdit>(s(l.field)), &QLineEdit::editingFinished, this, [this, left] {
-            if (!employer_) return;
-            takeLines();
-            leaveCoLine(co_, left);
-            showLines();
-        });
+        onLeave(s(l.field), [this, left] { leaveCoLine(co_, left); });
     }
 }
 
-void CoWindow::load() {
-    setCaptionFromTitle();
-    setWindowTitle(coloradoDescription(false).caption);
-    ui::BusyPointer busy;
-    calculating_->showText();
-    const int rno = values_->employerKey.trimmed().toInt();
-    switch (openStateEmployer(rno, coloradoDescription(false).caption, true, employer_, this)) {
-    case StateOpening::Ready: break;
-    case StateOpening::NoEmployer:
-        calculating_->end();
-        disableAllButExit();
-        return;
-    case StateOpening::Close:
-        calculating_->end();
-        closeWindow();
-        return;
-    }
-    period::showHeading(controls(), {employer_->n1, values_->taxingState.trimmed(),
-                                     period::taxIdShown(employer_->idt, employer_->tid)});
+void CoWindow::startLines(const StateEmployer& employer) {
     const ProgramValues& v = programValues();
-    co_ = coStart(*employer_, v.preparerName.text(), v.preparerPhone.text());
-    showLines();
-    tabs_->setCurrentIndex(0);
-    if (auto p = frame_->checkDates(this)) compute({frame_->quarter(), p->from, p->to});
-    calculating_->end();
+    co_ = coStart(employer, v.preparerName.text(), v.preparerPhone.text());
 }
 
-void CoWindow::disableAllButExit() {
-    employer_.reset();
-    tabs_->setEnabled(false);
-    menuBar()->setEnabled(false);
-    frame_->hideOutputs();
-}
-
-void CoWindow::recalculate() {
-    if (!employer_) return;
-    const auto period = checkedQuarter(*frame_, coloradoDescription(false), this);
-    if (!period) return;
-    ui::BusyPointer busy;
-    tabs_->setCurrentIndex(0);
-    compute(*period);
-}
-
-void CoWindow::compute(const StateQuarter& range) {
-    takeLines();
-    const StateDescription& d = coloradoDescription(co_.includeSeasonal);
-    const int rno = values_->employerKey.trimmed().toInt();
-    calculating_->begin(values_->employeeCount.trimmed().toInt());
-    auto input = readInputOrSay(rno, sequence_->current(), d, this);
-    if (!input) {
-        calculating_->end();
-        frame_->hideOutputs();
-        return;
-    }
-    refreshStateEmployer(rno, employer_);
-    if (input->employees.empty()) {
-        calculating_->end();
-        grid_->clearRows();
-        tabs_->setCurrentIndex(2);
-        return;
-    }
-    computation_ = computeQuarter(d, *employer_, values_->employerType.text(), *input, range, programValues(),
-                                  [this] { calculating_->step(); });
-    computedQuarter_ = range.quarter;
+void CoWindow::applyComputation(const StateQuarter&) {
     applyCoComputation(co_, computation_, *employer_);
     co_.phone = period::digitsOf(employer_->cphone);
-    showLines();
     control<QLabel>(s("lblSeasonalLeftOut"))->setText(seasonalLeftOutText(co_.seasonalLeftOut));
-    showStateRows(grid_, computation_.rows, true);
-    calculating_->end();
-    frame_->showOutputs();
 }
 
 void CoWindow::showLines() {
@@ -295,19 +200,6 @@ void CoWindow::takeLines() {
     co_.preparerPhone = control<ui::MaskedEdit>(s("ioPPhone"))->value();
     co_.signatureDate = control<ui::MaskedEdit>(s("ioSigDate"))->text();
     co_.phone = control<ui::MaskedEdit>(s("ioCPhone"))->value();
-}
-
-returns::JsonObject CoWindow::json() const { return coJson(co_, computation_); }
-
-void CoWindow::print(bool workers) {
-    if (!employer_) return;
-    takeLines();
-    ui::BusyPointer busy;
-    calculating_->showText();
-    const CoPrint p{&co_, &*employer_, &computation_.rows, computedQuarter_, &programValues()};
-    const printing::Document doc = workers ? composeUitr1a(p) : composeUitr1(p);
-    calculating_->end();
-    period::previewDocument(doc, this);
 }
 
 void registerCoWindow() { ui::registerWindowClass<CoWindow, employers::EmployerReportValues>(QStringLiteral("CO")); }

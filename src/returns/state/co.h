@@ -2,53 +2,31 @@
 // four tabs, over the quarter engine and the Colorado lines.
 #pragma once
 
-#include "returns/period/periodwidgets.h"
-#include "returns/period/quarterframe.h"
-#include "returns/period/sequencemenu.h"
 #include "returns/state/couitr.h"
-#include "ui/window.h"
-#include "windows/employers/employerwindowvalues.h"
-
-#include <memory>
-#include <optional>
-
-class QTabWidget;
-
-namespace ovaft::ui {
-class Grid;
-}
+#include "returns/state/statereportwindow.h"
 
 namespace ovaft::state {
 
-class CoWindow : public ui::Window {
+class CoWindow : public StateReportWindow {
     Q_OBJECT
 public:
     CoWindow(employers::EmployerReportValues* values, QWidget* parent = nullptr);
-    void load() override;
 
     const CoUitr& lines() const { return co_; }
-    returns::JsonObject json() const;
-    void recalculate();
+    returns::JsonObject json() const { return coJson(co_, computation_); }
+
+protected:
+    const StateDescription& description() const override { return coloradoDescription(co_.includeSeasonal); }
+    void startLines(const StateEmployer& employer) override;
+    void applyComputation(const StateQuarter& range) override;
+    void showLines() override;
+    void takeLines() override;
 
 private:
     void buildTabs();
-    void connectHandlers();
-    void compute(const StateQuarter& range);
-    void showLines();
-    void takeLines();
-    void print(bool workers);
-    void disableAllButExit();
+    CoPrint printOf() const { return {&co_, &*employer_, &computation_.rows, computedQuarter_, &programValues()}; }
 
-    employers::EmployerReportValues* values_;
-    QTabWidget* tabs_ = nullptr;
-    ui::Grid* grid_ = nullptr;
-    period::QuarterFrame* frame_ = nullptr;
-    period::SequenceMenu* sequence_ = nullptr;
-    std::unique_ptr<period::CalculatingDisplay> calculating_;
-    std::optional<StateEmployer> employer_;
-    StateComputation computation_;
     CoUitr co_;
-    int computedQuarter_ = 1;
 };
 
 void registerCoWindow();

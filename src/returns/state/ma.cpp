@@ -50,28 +50,19 @@ const QString kDetailsNote = QStringLiteral(
 }  // namespace
 
 MaWindow::MaWindow(employers::EmployerReportValues* values, QWidget* parent)
-    : ui::Window(QStringLiteral("MA"), parent), values_(values) {
-    setWindowTitle(kTitle);
-    setTwipsSize(10620, 8200);
-    sequence_ = new period::SequenceMenu(menuBar());
-    std::vector<ControlSpec> table = period::headingControls(120, 60);
-    table.push_back({s("MATabs"), ControlKind::Tabs, QString(), {120, 420, 10260, 6360}});
-    for (const ControlSpec& c : period::calculatingControls({4380, 6900, 2400, 300}, {120, 6900, 4100, 255}))
-        table.push_back(c);
-    table.push_back(stateButton(s("cmdCancel"), s("Exit/Close"), {8925, 6870, 1455, 375}));
-    build(table);
-    tabs_ = control<QTabWidget>(s("MATabs"));
-    calculating_ = std::make_unique<period::CalculatingDisplay>(control<QLabel>(s("loading")),
-                                                                control<QProgressBar>(s("PBar")));
+    : StateReportWindow(values,
+                        {QStringLiteral("MA"), kTitle, QStringLiteral("MATabs"),
+                         {QStringLiteral("Instructions "), QStringLiteral("DET and Unemployment Insurance (UI) Information"),
+                          QStringLiteral("Payroll Details")},
+                         false, false},
+                        parent) {
     buildTabs();
-    connectHandlers();
-    setEscapeButton(control<QPushButton>(s("cmdCancel")));
 }
 
 void MaWindow::buildTabs() {
-    QWidget* p0 = ui::addTabPage(tabs_, s("tabInstructions"), s("Instructions "));
-    QWidget* p1 = ui::addTabPage(tabs_, s("tabDET"), s("DET and Unemployment Insurance (UI) Information"));
-    QWidget* p2 = ui::addTabPage(tabs_, s("tabDetails"), s("Payroll Details"));
+    QWidget* p0 = tabPage(0);
+    QWidget* p1 = tabPage(1);
+    QWidget* p2 = tabPage(2);
     const ProgramValues& v = programValues();
 
     ControlSpec org{s("cbOrgType"), ControlKind::Combo, QString(), {3120, 3735, 2400, 315}};
@@ -86,11 +77,7 @@ void MaWindow::buildTabs() {
         stateButton(s("cmdNext0"), s("Next ->"), {8760, 5460, 1215, 375}),
     };
     ui::buildControls(p0, a, controls());
-    period::QuarterFrameOptions q;
-    q.at = {6000, 180, 3975, 2460};
-    q.dueDate = true;
-    q.texts = period::stateDateTexts(v);
-    frame_ = new period::QuarterFrame(p0, controls(), q, v);
+    addQuarterFrame();
 
     std::vector<ControlSpec> b{
         stateLabel(s("lblMonths"), s("No. of employees in pay that includes the 12th day of the month: "),
@@ -161,96 +148,24 @@ void MaWindow::buildTabs() {
         stateButton(s("cmdNext2"), s("Next ->"), {8760, 5460, 1215, 375}),
     };
     ui::buildControls(p2, c, controls());
-    grid_ = control<ui::Grid>(s("sfEEC"));
-    setStateGridColumns(grid_, false);
-    frame_->setOutputs({control<QPushButton>(s("cmdPrintDET"))});
-}
-
-void MaWindow::connectHandlers() {
-    connect(control<QPushButton>(s("cmdCancel")), &QPushButton::clicked, this, [this] { closeWindow(); });
-    for (int t = 0; t < 3; ++t)
-        connect(control<QPushButton>(QStringLiteral("cmdNext%1").arg(t)), &QPushButton::clicked, this,
-                [this, t] { tabs_->setCurrentIndex((t + 1) % 3); });
-    connect(control<QPushButton>(s("cmdPrintDET")), &QPushButton::clicked, this, &MaWindow::printDet);
-    connect(frame_, &period::QuarterFrame::resetClicked, this, &MaWindow::recalculate);
-    connect(sequence_, &period::SequenceMenu::changed, this, [this] {
-        tabs_->setCurrentIndex(0);
-        recalculate();
-    });
+    finishTabs({control<QPushButton>(s("cmdPrintDET"))});
+    connect(control<QPushButton>(s("cmdPrintDET")), &QPushButton::clicked, this,
+            [this] { print([this] { return composeMaDet({&det_, &*employer_, quarter_}); }); });
     for (const LineField& l : kLineFields) {
         const MaLine left = l.left;
-        connect(control<ui::MaskedEdit>(s(l.field)), &QLineEdit::editingFinished, this, [this, left] {
-            if (!employer_) return;
-            takeLines();
-            leaveMaLine(det_, left, quarter_);
-            showLines();
-        });
+        onLeave(s(l.field), [this, left] { leaveMaLine(det_, left, quarter_); });
     }
 }
 
-void MaWindow::load() {
-    setCaptionFromTitle();
-    setWindowTitle(kTitle);
-    ui::BusyPointer busy;
-    calculating_->showText();
-    const int rno = values_->employerKey.trimmed().toInt();
-    if (openStateEmployer(rno, massachusettsDescription().caption, false, employer_, this) != StateOpening::Ready) {
-        calculating_->end();
-        disableAllButExit();
-        return;
-    }
-    period::showHeading(controls(), {employer_->n1, values_->taxingState.trimmed(),
-                                     period::taxIdShown(employer_->idt, employer_->tid)});
-    det_ = maStart(*employer_, programValues());
+void MaWindow::startLines(const StateEmployer& employer) {
+    det_ = maStart(employer, programValues());
     control<QComboBox>(s("cbOrgType"))->setCurrentIndex(1);
-    showLines();
-    tabs_->setCurrentIndex(0);
-    if (auto p = frame_->checkDates(this)) compute({frame_->quarter(), p->from, p->to});
-    calculating_->end();
 }
 
-void MaWindow::disableAllButExit() {
-    employer_.reset();
-    tabs_->setEnabled(false);
-    menuBar()->setEnabled(false);
-    frame_->hideOutputs();
-}
-
-void MaWindow::recalculate() {
-    if (!employer_) return;
-    const auto period = checkedQuarter(*frame_, massachusettsDescription(), this);
-    if (!period) return;
-    ui::BusyPointer busy;
-    tabs_->setCurrentIndex(0);
-    compute(*period);
-}
-
-void MaWindow::compute(const StateQuarter& range) {
-    const int rno = values_->employerKey.trimmed().toInt();
-    calculating_->begin(values_->employeeCount.trimmed().toInt());
-    auto input = readInputOrSay(rno, sequence_->current(), massachusettsDescription(), this);
-    if (!input) {
-        calculating_->end();
-        frame_->hideOutputs();
-        return;
-    }
-    refreshStateEmployer(rno, employer_);
-    if (input->employees.empty()) {
-        calculating_->end();
-        grid_->clearRows();
-        tabs_->setCurrentIndex(2);
-        return;
-    }
-    computation_ = computeQuarter(massachusettsDescription(), *employer_, values_->employerType.text(), *input, range,
-                                  programValues(), [this] { calculating_->step(); });
-    takeLines();
+void MaWindow::applyComputation(const StateQuarter& range) {
     quarter_ = period::quarterOf(programValues(), range.to);
     applyMaComputation(det_, computation_, *employer_, quarter_);
     applyQuarterRule();
-    showLines();
-    showStateRows(grid_, computation_.rows, false);
-    calculating_->end();
-    frame_->showOutputs();
 }
 
 void MaWindow::applyQuarterRule() {
@@ -289,18 +204,6 @@ void MaWindow::takeLines() {
     det_.title = control<ui::MaskedEdit>(s("ioCTitle"))->text().trimmed();
     det_.phone = control<ui::MaskedEdit>(s("ioCPhone"))->value();
     det_.signatureDate = control<ui::MaskedEdit>(s("ioSigDate"))->text();
-}
-
-returns::JsonObject MaWindow::json() const { return maJson(det_, computation_); }
-
-void MaWindow::printDet() {
-    if (!employer_) return;
-    takeLines();
-    ui::BusyPointer busy;
-    calculating_->showText();
-    const printing::Document doc = composeMaDet({&det_, &*employer_, quarter_});
-    calculating_->end();
-    period::previewDocument(doc, this);
 }
 
 void registerMaWindow() { ui::registerWindowClass<MaWindow, employers::EmployerReportValues>(QStringLiteral("MA")); }

@@ -46,31 +46,19 @@ const QString kInstructions = QStringLiteral(
 }  // namespace
 
 VaWindow::VaWindow(employers::EmployerReportValues* values, QWidget* parent)
-    : ui::Window(QStringLiteral("VA"), parent), values_(values) {
-    setWindowTitle(virginiaDescription().caption);
-    setTwipsSize(10620, 8200);
-    sequence_ = new period::SequenceMenu(menuBar());
-    std::vector<ControlSpec> table = period::headingControls(120, 60);
-    table.push_back({s("VATabs"), ControlKind::Tabs, QString(), {120, 420, 10260, 6360}});
-    for (const ControlSpec& c : period::calculatingControls({4380, 6900, 2400, 300}, {120, 6900, 4100, 255}))
-        table.push_back(c);
-    table.push_back(stateButton(s("cmdCancel"), s("Exit/Close"), {8925, 6870, 1455, 375}));
-    build(table);
-    tabs_ = control<QTabWidget>(s("VATabs"));
-    tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
-    calculating_ = std::make_unique<period::CalculatingDisplay>(control<QLabel>(s("loading")),
-                                                                control<QProgressBar>(s("PBar")));
+    : StateReportWindow(values,
+                        {QStringLiteral("VA"), virginiaDescription().caption, QStringLiteral("VATabs"),
+                         {QStringLiteral("Instructions "), QStringLiteral("Form VEC-FC-20 Employer's Quarterly Tax Return"),
+                          QStringLiteral("Form VEC-FC-21 Continuation "), QStringLiteral("Contact Information/Print Forms")}},
+                        parent) {
     buildTabs();
-    connectHandlers();
-    setEscapeButton(control<QPushButton>(s("cmdCancel")));
 }
 
 void VaWindow::buildTabs() {
-    QWidget* p0 = ui::addTabPage(tabs_, s("tabInstructions"), s("Instructions "));
-    QWidget* p1 = ui::addTabPage(tabs_, s("tabFC20"), s("Form VEC-FC-20 Employer's Quarterly Tax Return"));
-    QWidget* p2 = ui::addTabPage(tabs_, s("tabFC21"), s("Form VEC-FC-21 Continuation "));
-    QWidget* p3 = ui::addTabPage(tabs_, s("tabPrint"), s("Contact Information/Print Forms"));
-    const ProgramValues& v = programValues();
+    QWidget* p0 = tabPage(0);
+    QWidget* p1 = tabPage(1);
+    QWidget* p2 = tabPage(2);
+    QWidget* p3 = tabPage(3);
 
     std::vector<ControlSpec> a{
         stateLabel(s("lblInstructions"), kInstructions, {240, 180, 5500, 1800}),
@@ -80,11 +68,7 @@ void VaWindow::buildTabs() {
         stateButton(s("cmdNext0"), s("Next ->"), {8760, 5460, 1215, 375}),
     };
     ui::buildControls(p0, a, controls());
-    period::QuarterFrameOptions q;
-    q.at = {6000, 180, 3975, 2460};
-    q.dueDate = true;
-    q.texts = period::stateDateTexts(v);
-    frame_ = new period::QuarterFrame(p0, controls(), q, v);
+    addQuarterFrame();
 
     std::vector<ControlSpec> b{
         stateLabel(s("lblMonths"), s("No. of employees in pay that includes the 12th day of the month: "),
@@ -137,8 +121,6 @@ void VaWindow::buildTabs() {
         stateButton(s("cmdNext2"), s("Next ->"), {8760, 5460, 1215, 375}),
     };
     ui::buildControls(p2, c, controls());
-    grid_ = control<ui::Grid>(s("sfEEC"));
-    setStateGridColumns(grid_, true);
 
     const QString f = s("frameContact");
     std::vector<ControlSpec> d{
@@ -158,100 +140,20 @@ void VaWindow::buildTabs() {
         stateButton(s("cmdNext3"), s("Next ->"), {8760, 5460, 1215, 375}),
     };
     ui::buildControls(p3, d, controls());
-    frame_->setOutputs({control<QPushButton>(s("cmdPrintFC20")), control<QPushButton>(s("cmdPrintFC21"))});
-}
-
-void VaWindow::connectHandlers() {
-    connect(control<QPushButton>(s("cmdCancel")), &QPushButton::clicked, this, [this] { closeWindow(); });
-    for (int t = 0; t < 4; ++t)
-        connect(control<QPushButton>(QStringLiteral("cmdNext%1").arg(t)), &QPushButton::clicked, this,
-                [this, t] { tabs_->setCurrentIndex((t + 1) % 4); });
-    connect(control<QPushButton>(s("cmdPrintFC20")), &QPushButton::clicked, this, [this] { print(false); });
-    connect(control<QPushButton>(s("cmdPrintFC21")), &QPushButton::clicked, this, [this] { print(true); });
-    connect(frame_, &period::QuarterFrame::resetClicked, this, &VaWindow::recalculate);
-    connect(sequence_, &period::SequenceMenu::changed, this, [this] {
-        tabs_->setCurrentIndex(0);
-        recalculate();
-    });
+    finishTabs({control<QPushButton>(s("cmdPrintFC20")), control<QPushButton>(s("cmdPrintFC21"))});
+    connect(control<QPushButton>(s("cmdPrintFC20")), &QPushButton::clicked, this,
+            [this] { print([this] { return composeVecFc20(printOf()); }); });
+    connect(control<QPushButton>(s("cmdPrintFC21")), &QPushButton::clicked, this,
+            [this] { print([this] { return composeVecFc21(printOf()); }); });
     for (const LineField& l : kLineFields) {
         const VaLine left = l.left;
-        connect(control<ui::MaskedEdit>(s(l.field)), &QLineEdit::editingFinished, this, [this, left] {
-            if (!employer_) return;
-            takeLines();
-            leaveVaLine(va_, left);
-            showLines();
-        });
+        onLeave(s(l.field), [this, left] { leaveVaLine(va_, left); });
     }
 }
 
-void VaWindow::load() {
-    setCaptionFromTitle();
-    setWindowTitle(virginiaDescription().caption);
-    ui::BusyPointer busy;
-    calculating_->showText();
-    const int rno = values_->employerKey.trimmed().toInt();
-    switch (openStateEmployer(rno, virginiaDescription().caption, true, employer_, this)) {
-    case StateOpening::Ready: break;
-    case StateOpening::NoEmployer:
-        calculating_->end();
-        disableAllButExit();
-        return;
-    case StateOpening::Close:
-        calculating_->end();
-        closeWindow();
-        return;
-    }
-    period::showHeading(controls(), {employer_->n1, values_->taxingState.trimmed(),
-                                     period::taxIdShown(employer_->idt, employer_->tid)});
-    va_ = vaStart(*employer_, programValues().preparerPhone.text());
-    showLines();
-    tabs_->setCurrentIndex(0);
-    if (auto p = frame_->checkDates(this)) compute({frame_->quarter(), p->from, p->to});
-    calculating_->end();
-}
+void VaWindow::startLines(const StateEmployer& employer) { va_ = vaStart(employer, programValues().preparerPhone.text()); }
 
-void VaWindow::disableAllButExit() {
-    employer_.reset();
-    tabs_->setEnabled(false);
-    menuBar()->setEnabled(false);
-    frame_->hideOutputs();
-}
-
-void VaWindow::recalculate() {
-    if (!employer_) return;
-    const auto period = checkedQuarter(*frame_, virginiaDescription(), this);
-    if (!period) return;
-    ui::BusyPointer busy;
-    tabs_->setCurrentIndex(0);
-    compute(*period);
-}
-
-void VaWindow::compute(const StateQuarter& range) {
-    const int rno = values_->employerKey.trimmed().toInt();
-    calculating_->begin(values_->employeeCount.trimmed().toInt());
-    auto input = readInputOrSay(rno, sequence_->current(), virginiaDescription(), this);
-    if (!input) {
-        calculating_->end();
-        frame_->hideOutputs();
-        return;
-    }
-    refreshStateEmployer(rno, employer_);
-    if (input->employees.empty()) {
-        calculating_->end();
-        grid_->clearRows();
-        tabs_->setCurrentIndex(2);
-        return;
-    }
-    computation_ = computeQuarter(virginiaDescription(), *employer_, values_->employerType.text(), *input, range,
-                                  programValues(), [this] { calculating_->step(); });
-    computedQuarter_ = range.quarter;
-    takeLines();
-    applyVaComputation(va_, computation_, *employer_);
-    showLines();
-    showStateRows(grid_, computation_.rows, true);
-    calculating_->end();
-    frame_->showOutputs();
-}
+void VaWindow::applyComputation(const StateQuarter&) { applyVaComputation(va_, computation_, *employer_); }
 
 void VaWindow::showLines() {
     for (const LineField& l : kLineFields) control<ui::MaskedEdit>(s(l.field))->setText(ui::moneyText(va_.*(l.line), 2));
@@ -277,19 +179,6 @@ void VaWindow::takeLines() {
     va_.signatureDate = control<ui::MaskedEdit>(s("ioSigDate"))->text();
     va_.phone = control<ui::MaskedEdit>(s("ioCPhone"))->value();
     va_.email = control<ui::MaskedEdit>(s("ioCEmail"))->text().trimmed();
-}
-
-returns::JsonObject VaWindow::json() const { return vaJson(va_, computation_); }
-
-void VaWindow::print(bool continuation) {
-    if (!employer_) return;
-    takeLines();
-    ui::BusyPointer busy;
-    calculating_->showText();
-    const VaPrint p{&va_, &*employer_, &computation_.rows, computedQuarter_, &programValues()};
-    const printing::Document doc = continuation ? composeVecFc21(p) : composeVecFc20(p);
-    calculating_->end();
-    period::previewDocument(doc, this);
 }
 
 void registerVaWindow() { ui::registerWindowClass<VaWindow, employers::EmployerReportValues>(QStringLiteral("VA")); }

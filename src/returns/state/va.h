@@ -1,54 +1,32 @@
-// VA: the Virginia quarterly report window (Forms VEC-FC-20 and VEC-FC-21) on
-// four tabs, over the quarter engine and the Virginia lines.
+// VA: the Virginia quarterly report window (Forms VEC-FC-20 and VEC-FC-21)
+// on four tabs, over the quarter engine and the Virginia lines.
 #pragma once
 
-#include "returns/period/periodwidgets.h"
-#include "returns/period/quarterframe.h"
-#include "returns/period/sequencemenu.h"
+#include "returns/state/statereportwindow.h"
 #include "returns/state/vavec.h"
-#include "ui/window.h"
-#include "windows/employers/employerwindowvalues.h"
-
-#include <memory>
-#include <optional>
-
-class QTabWidget;
-
-namespace ovaft::ui {
-class Grid;
-}
 
 namespace ovaft::state {
 
-class VaWindow : public ui::Window {
+class VaWindow : public StateReportWindow {
     Q_OBJECT
 public:
     VaWindow(employers::EmployerReportValues* values, QWidget* parent = nullptr);
-    void load() override;
 
     const VaVec& lines() const { return va_; }
-    returns::JsonObject json() const;
-    void recalculate();
+    returns::JsonObject json() const { return vaJson(va_, computation_); }
+
+protected:
+    const StateDescription& description() const override { return virginiaDescription(); }
+    void startLines(const StateEmployer& employer) override;
+    void applyComputation(const StateQuarter& range) override;
+    void showLines() override;
+    void takeLines() override;
 
 private:
     void buildTabs();
-    void connectHandlers();
-    void compute(const StateQuarter& range);
-    void showLines();
-    void takeLines();
-    void print(bool continuation);
-    void disableAllButExit();
+    VaPrint printOf() const { return {&va_, &*employer_, &computation_.rows, computedQuarter_, &programValues()}; }
 
-    employers::EmployerReportValues* values_;
-    QTabWidget* tabs_ = nullptr;
-    ui::Grid* grid_ = nullptr;
-    period::QuarterFrame* frame_ = nullptr;
-    period::SequenceMenu* sequence_ = nullptr;
-    std::unique_ptr<period::CalculatingDisplay> calculating_;
-    std::optional<StateEmployer> employer_;
-    StateComputation computation_;
     VaVec va_;
-    int computedQuarter_ = 1;
 };
 
 void registerVaWindow();
