@@ -75,17 +75,8 @@ void CoWindow::buildTabs() {
     ui::buildControls(p0, a, controls());
     addQuarterFrame();
 
-    std::vector<ControlSpec> b{
-        stateLabel(s("lblItem8"), s(" 8."), {240, 120, 420, 255}),
-        stateLabel(s("lblMonths"), s("No. of employees in pay that includes the 12th day of the month: "),
-                   {720, 120, 5400, 255}),
-    };
-    const char* const months[] = {"1st Mo. :", "2nd Mo. :", "3rd Mo. :"};
-    for (int m = 0; m < 3; ++m) {
-        b.push_back(stateLabel(QStringLiteral("lblMonth%1").arg(m + 1), s(months[m]), {720 + 1980 * m, 450, 840, 255}));
-        b.push_back(stateEdit(QStringLiteral("ioMonth%1").arg(m + 1), {1620 + 1980 * m, 405, 600, 315},
-                              DisplayMask::digits(3), ui::Align::Right));
-    }
+    std::vector<ControlSpec> b = monthCountControls(720, 120);
+    b.push_back(stateLabel(s("lblItem8"), s(" 8."), {240, 120, 420, 255}));
     const char* const numbers[] = {" 9.", "10.", "11.", "12.", "13.", "14.", ""};
     int y = 840;
     for (size_t k = 0; k < std::size(kLineFields); ++k) {
@@ -93,21 +84,15 @@ void CoWindow::buildTabs() {
         const int height = k == 4 ? 480 : k == 5 ? 720 : 255;
         b.push_back(stateLabel(QStringLiteral("lblItem%1").arg(k + 9), s(numbers[k]), {240, y, 420, 255}));
         if (k == 1) {
-            b.push_back(stateLabel(s("lblPartA02"), s("Wages in excess of "), {720, y, 1560, 255}));
-            ControlSpec upl = stateEdit(s("ioPartA04Upl"), {2280, y - 45, 1080, 315}, DisplayMask::money(9, 0),
-                                        ui::Align::Right);
-            upl.enabled = false;
-            b.push_back(upl);
-            b.push_back(stateLabel(s("lblPartA02b"), s("paid this quarter to each employee for the calendar year") + kLeader,
-                                   {3420, y, 3960, 255}));
+            addInlineField(b,
+                           {s("lblPartA02"), s("Wages in excess of "), 1560, s("ioPartA04Upl"), DisplayMask::money(9, 0), s("lblPartA02b"),
+                            s("paid this quarter to each employee for the calendar year") + kLeader},
+                           720, y);
         } else if (k == 3) {
-            b.push_back(stateLabel(s("lblPartA04"), s("Premiums due at the combined rate of  "), {720, y, 2880, 255}));
-            ControlSpec rate = stateEdit(s("ioPartA04Rate"), {3600, y - 45, 960, 315}, DisplayMask::rate(7, 5),
-                                         ui::Align::Right);
-            rate.enabled = false;
-            b.push_back(rate);
-            b.push_back(stateLabel(s("lblPartA04b"), s("[times Item 11 ] includes surcharge(s).") + kLeader,
-                                   {4620, y, 2760, 255}));
+            addInlineField(b,
+                           {s("lblPartA04"), s("Premiums due at the combined rate of  "), 2880, s("ioPartA04Rate"), DisplayMask::rate(7, 5), s("lblPartA04b"),
+                            s("[times Item 11 ] includes surcharge(s).") + kLeader},
+                           720, y);
         } else {
             static const char* const captions[] = {
                 "Total Colorado gross wages paid to all employees this quarter",

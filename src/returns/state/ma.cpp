@@ -79,16 +79,7 @@ void MaWindow::buildTabs() {
     ui::buildControls(p0, a, controls());
     addQuarterFrame();
 
-    std::vector<ControlSpec> b{
-        stateLabel(s("lblMonths"), s("No. of employees in pay that includes the 12th day of the month: "),
-                   {240, 120, 5400, 255}),
-    };
-    const char* const months[] = {"1st Mo. :", "2nd Mo. :", "3rd Mo. :"};
-    for (int m = 0; m < 3; ++m) {
-        b.push_back(stateLabel(QStringLiteral("lblMonth%1").arg(m + 1), s(months[m]), {240 + 1980 * m, 450, 840, 255}));
-        b.push_back(stateEdit(QStringLiteral("ioMonth%1").arg(m + 1), {1140 + 1980 * m, 405, 600, 315},
-                              DisplayMask::digits(3), ui::Align::Right));
-    }
+    std::vector<ControlSpec> b = monthCountControls(240, 120);
     struct LineLabel {
         const char* letter;
         const char* captionName;
@@ -112,19 +103,15 @@ void MaWindow::buildTabs() {
         b.push_back(stateLabel(QStringLiteral("lblLine") + QString::fromLatin1(l.letter).trimmed().left(1), s(l.letter),
                                {240, y, 420, 255}));
         if (k == 1) {
-            b.push_back(stateLabel(s("lblPartA02"), s("Payments this quarter in excess of "), {720, y, 2760, 255}));
-            ControlSpec upl = stateEdit(s("ioPartA04Upl"), {3480, y - 45, 1080, 315}, DisplayMask::money(9, 0),
-                                        ui::Align::Right);
-            upl.enabled = false;
-            b.push_back(upl);
-            b.push_back(stateLabel(s("lblPartA02b"), s("since January 1") + kLeader, {4620, y, 2700, 255}));
+            addInlineField(b,
+                           {s("lblPartA02"), s("Payments this quarter in excess of "), 2760, s("ioPartA04Upl"), DisplayMask::money(9, 0), s("lblPartA02b"),
+                            s("since January 1") + kLeader},
+                           720, y);
         } else if (k == 4) {
-            b.push_back(stateLabel(s("lblPartA04"), s("UI Contribution (Line C x  "), {720, y, 2160, 255}));
-            ControlSpec rate = stateEdit(s("ioPartA04Rate"), {2880, y - 45, 960, 315}, DisplayMask::rate(7, 5),
-                                         ui::Align::Right);
-            rate.enabled = false;
-            b.push_back(rate);
-            b.push_back(stateLabel(s("lblPartA04b"), s("]") + kLeader, {3900, y, 3000, 255}));
+            addInlineField(b,
+                           {s("lblPartA04"), s("UI Contribution (Line C x  "), 2160, s("ioPartA04Rate"), DisplayMask::rate(7, 5), s("lblPartA04b"),
+                            s("]") + kLeader},
+                           720, y);
         } else {
             b.push_back(stateLabel(s(l.captionName), l.caption, {720, y, 6600, 255}));
         }

@@ -83,6 +83,31 @@ ui::ControlSpec stateButton(const QString& name, const QString& caption, ui::Twi
     return {name, ui::ControlKind::Button, caption, at, parent};
 }
 
+std::vector<ui::ControlSpec> monthCountControls(int left, int top) {
+    std::vector<ui::ControlSpec> t{stateLabel(QStringLiteral("lblMonths"),
+                                              QStringLiteral("No. of employees in pay that includes the 12th day of "
+                                                             "the month: "),
+                                              {left, top, 5400, 255})};
+    const char* const months[] = {"1st Mo. :", "2nd Mo. :", "3rd Mo. :"};
+    for (int m = 0; m < 3; ++m) {
+        t.push_back(stateLabel(QStringLiteral("lblMonth%1").arg(m + 1), QString::fromLatin1(months[m]),
+                               {left + 1980 * m, top + 330, 840, 255}));
+        t.push_back(stateEdit(QStringLiteral("ioMonth%1").arg(m + 1), {left + 900 + 1980 * m, top + 285, 600, 315},
+                              ui::DisplayMask::digits(3), ui::Align::Right));
+    }
+    return t;
+}
+
+void addInlineField(std::vector<ui::ControlSpec>& table, const InlineField& f, int left, int y) {
+    constexpr int kFieldWidth = 1080;
+    table.push_back(stateLabel(f.beforeName, f.before, {left, y, f.beforeWidth, 255}));
+    ui::ControlSpec field = stateEdit(f.field, {left + f.beforeWidth, y - 45, kFieldWidth, 315}, f.mask, ui::Align::Right);
+    field.enabled = false;
+    table.push_back(field);
+    const int afterX = left + f.beforeWidth + kFieldWidth + 60;
+    table.push_back(stateLabel(f.afterName, f.after, {afterX, y, 7320 - afterX, 255}));
+}
+
 void setStateGridColumns(ui::Grid* grid, bool taxableAndMonths) {
     std::vector<ui::GridColumn> columns{{QStringLiteral("sfEEC_SSN"), 11, QStringLiteral("(a) SSN")},
                                         {QStringLiteral("sfEEC_LN"), 20, QStringLiteral("(b) Last Name")},

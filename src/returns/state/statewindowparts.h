@@ -53,6 +53,21 @@ ui::ControlSpec stateEdit(const QString& name, ui::Twips at, ui::DisplayMask mas
                           const QString& parent = {});
 ui::ControlSpec stateButton(const QString& name, const QString& caption, ui::Twips at, const QString& parent = {});
 
+// "No. of employees in pay that includes the 12th day of the month: " with
+// "1st Mo. :" ioMonth1 to "3rd Mo. :" ioMonth3, from `left`, `top`.
+std::vector<ui::ControlSpec> monthCountControls(int left, int top);
+// A caption with a shown field inside it ("Payments this quarter in excess
+// of " [ioPartA04Upl] "since January 1"): label, disabled field, label, on
+// one line at `y` from `left`.
+struct InlineField {
+    QString beforeName, before;
+    int beforeWidth;
+    QString field;
+    ui::DisplayMask mask;
+    QString afterName, after;
+};
+void addInlineField(std::vector<ui::ControlSpec>& table, const InlineField& f, int left, int y);
+
 // The employee grid (sfEEC): the Texas columns, or without the taxable
 // column and the month flags; and one computed row in it.
 void setStateGridColumns(ui::Grid* grid, bool taxableAndMonths);
