@@ -68,7 +68,7 @@ void CoWindow::buildTabs() {
          {240, 3360, 5400, 255}},
         stateLabel(s("lblSeasonalNote"),
                    s("Seasonal wages belong on Form UITR-1c, which this program does not produce."),
-                   {480, 3660, 5400, 255}),
+                   {480, 3660, 8400, 255}),
         stateLabel(s("lblSeasonalLeftOut"), QString(), {5760, 3360, 3600, 255}),
         stateButton(s("cmdNext0"), s("Next ->"), {8760, 5460, 1215, 375}),
     };
@@ -81,17 +81,17 @@ void CoWindow::buildTabs() {
     int y = 840;
     for (size_t k = 0; k < std::size(kLineFields); ++k) {
         const QString field = s(kLineFields[k].field);
-        const int height = k == 4 ? 480 : k == 5 ? 720 : 255;
+        const int height = k == 1 || k == 3 || k == 4 ? 480 : k == 5 ? 720 : 255;
         b.push_back(stateLabel(QStringLiteral("lblItem%1").arg(k + 9), s(numbers[k]), {240, y, 420, 255}));
         if (k == 1) {
             addInlineField(b,
                            {s("lblPartA02"), s("Wages in excess of "), 1560, s("ioPartA04Upl"), DisplayMask::money(9, 0), s("lblPartA02b"),
-                            s("paid this quarter to each employee for the calendar year") + kLeader},
+                            s("paid this quarter to each employee for the calendar year") + kLeader, height},
                            720, y);
         } else if (k == 3) {
             addInlineField(b,
                            {s("lblPartA04"), s("Premiums due at the combined rate of  "), 2880, s("ioPartA04Rate"), DisplayMask::rate(7, 5), s("lblPartA04b"),
-                            s("[times Item 11 ] includes surcharge(s).") + kLeader},
+                            s("[times Item 11 ] includes surcharge(s).") + kLeader, height},
                            720, y);
         } else {
             static const char* const captions[] = {

@@ -100,12 +100,12 @@ std::vector<ui::ControlSpec> monthCountControls(int left, int top) {
 
 void addInlineField(std::vector<ui::ControlSpec>& table, const InlineField& f, int left, int y) {
     constexpr int kFieldWidth = 1080;
-    table.push_back(stateLabel(f.beforeName, f.before, {left, y, f.beforeWidth, 255}));
+    table.push_back(stateLabel(f.beforeName, f.before, {left, y, f.beforeWidth, f.height}));
     ui::ControlSpec field = stateEdit(f.field, {left + f.beforeWidth, y - 45, kFieldWidth, 315}, f.mask, ui::Align::Right);
     field.enabled = false;
     table.push_back(field);
     const int afterX = left + f.beforeWidth + kFieldWidth + 60;
-    table.push_back(stateLabel(f.afterName, f.after, {afterX, y, 7320 - afterX, 255}));
+    table.push_back(stateLabel(f.afterName, f.after, {afterX, y, 7320 - afterX, f.height}));
 }
 
 void setStateGridColumns(ui::Grid* grid, bool taxableAndMonths) {

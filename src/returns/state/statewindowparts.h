@@ -65,6 +65,7 @@ struct InlineField {
     QString field;
     ui::DisplayMask mask;
     QString afterName, after;
+    int height = 255;  // of the labels (two lines for a long caption)
 };
 void addInlineField(std::vector<ui::ControlSpec>& table, const InlineField& f, int left, int y);
 
