@@ -111,7 +111,14 @@ TEST_F(MaCoVaWindowTest, MassachusettsMatchesTheCommandLineInQuartersOneAndFive)
               QStringLiteral("Workforce Training Fund contribution (Line C x .00056) . . . . . . :"));
     EXPECT_EQ(controlAs<ui::Grid>(w.get(), "sfEEC")->columns().size(), 7u);
 
-    selectQuarter(w.get(), 5);  // a range across quarters is not warned about here
+    // A range across quarters is not warned about here: the form follows the To date.
+    w->findChild<QTabWidget*>()->setCurrentIndex(0);
+    setText(w.get(), "ioReportDateTO", "06/30/21");
+    click(w.get(), "cmdReset");
+    EXPECT_EQ(w->formQuarter(), 2);
+    EXPECT_TRUE(isEnabled(w.get(), "ioPartA06"));
+
+    selectQuarter(w.get(), 5);
     EXPECT_EQ(w->formQuarter(), 5);
     EXPECT_EQ(text(w.get(), "ioPartA01"), QStringLiteral("4100"));
     EXPECT_EQ(w->json().toJson() + u'\n', cli("MA", rno, 5));
@@ -259,6 +266,10 @@ TEST_F(MaCoVaWindowTest, VirginiaLinesPrintsAndTheCommandLine) {
 
     selectQuarter(w.get(), 5);
     EXPECT_EQ(w->json().toJson() + u'\n', cli("VA", rno, 5));
+    setText(w.get(), "ioReportDateFROM", "12/01/21");
+    boxes->expect("From/To dates are not within the selected quarter. The forms will show the selected quarter.",
+                  "Virginia Forms VEC-FC-20 and 21  -  Employer's Quarterly Tax Report ", MsgStyle::Warning);
+    click(w.get(), "cmdReset");
 
     auto missing = six(77, "VA");
     boxes->expect(" Employer not found ", "Virginia Forms VEC-FC-20 and 21  -  Employer's Quarterly Tax Report ",
