@@ -36,6 +36,10 @@ const LineField kLineFields[] = {
     {"ioPartA09", &CoUitr::total, CoLine::Total},
 };
 
+const QString kPrintNameCaption = QStringLiteral(
+    "Check if you want the Employer's Name,  Address, and other information normally supplied by the state on it's "
+    "preprinted form to be printed on the report. ");
+
 const QString kInstructions = QStringLiteral(
     "1.  Choose the quarter and click \"Recalculate\".\n"
     "2.  Adjust the report due date when it differs.\n"
@@ -120,10 +124,9 @@ void CoWindow::buildTabs() {
     ui::buildControls(p2, c, controls());
 
     std::vector<ControlSpec> d{
-        {s("ioPrintNameYN"), ControlKind::CheckBox,
-         s("Check if you want the Employer's Name,  Address, and other information normally supplied by the state on "
-           "it's preprinted form to be printed on the report. "),
-         {240, 180, 9600, 480}},
+        // The long caption wraps in a label beside the box, which carries it as its accessible name.
+        {s("ioPrintNameYN"), ControlKind::CheckBox, QString(), {240, 195, 300, 255}},
+        stateLabel(s("lblPrintNameYN"), kPrintNameCaption, {540, 180, 9300, 480}),
         stateLabel(s("lblPName"), s("Name of Preparer") + kLeader, {240, 900, 2760, 255}),
         stateEdit(s("ioPName"), {3120, 855, 3000, 315}, DisplayMask::text(30)),
         stateLabel(s("lblPPhone"), s("Preparer's Phone No.") + kLeader, {240, 1320, 2760, 255}),
@@ -137,6 +140,9 @@ void CoWindow::buildTabs() {
         stateButton(s("cmdNext3"), s("Next ->"), {8760, 5460, 1215, 375}),
     };
     ui::buildControls(p3, d, controls());
+    auto* printName = control<QCheckBox>(s("ioPrintNameYN"));
+    printName->setAccessibleName(kPrintNameCaption);
+    control<QLabel>(s("lblPrintNameYN"))->setBuddy(printName);
     finishTabs({control<QPushButton>(s("cmdPrintUITR1")), control<QPushButton>(s("cmdPrintUITR1a"))});
     connect(control<QPushButton>(s("cmdPrintUITR1")), &QPushButton::clicked, this,
             [this] { print([this] { return composeUitr1(printOf()); }); });

@@ -131,7 +131,7 @@ void MaWindow::buildTabs() {
         stateLabel(s("lblSigDate"), s("Signature Date"), {240, 5100, 1800, 255}),
         stateEdit(s("ioSigDate"), {2160, 5055, 1200, 315}, DisplayMask::text(8)),
         stateButton(s("cmdPrintDET"), s("Print Massachusetts DET Unemployment Insurance Contribution Report"),
-                    {3600, 4920, 5000, 375}),
+                    {240, 5460, 7200, 375}),
         stateButton(s("cmdNext2"), s("Next ->"), {8760, 5460, 1215, 375}),
     };
     ui::buildControls(p2, c, controls());
