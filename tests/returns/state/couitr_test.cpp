@@ -1,6 +1,7 @@
 #include "returns/state/couitr.h"
 #include "returns/state/vavec.h"
 
+#include "printing/formformats.h"
 #include "returns/period/quarters.h"
 #include "statefixture.h"
 
@@ -114,6 +115,9 @@ TEST(ColoradoVirginia, EditedTexts) {
     EXPECT_EQ(stateLongDate("01/15/22"), QStringLiteral("  1/15/2022"));
     EXPECT_EQ(stateLongDate("11/30/21"), QStringLiteral(" 11/30/2021"));
     EXPECT_EQ(stateLongDate("  /  /  "), QStringLiteral(" "));
+    // A negative amount: the sign right before the first digit, with the point on Virginia's forms.
+    EXPECT_EQ(printing::stateAmount(usd("-500"), true), QStringLiteral("      -500.00"));
+    EXPECT_EQ(printing::stateAmount(usd("-500")), QStringLiteral("      -500 00"));
     EXPECT_EQ(seasonalLeftOutText(2), QStringLiteral("Seasonal employees left out: 2"));
     EXPECT_EQ(seasonalLeftOutText(0), QString());
 }

@@ -4,11 +4,13 @@
 #include "returns/state/co.h"
 #include "returns/state/ma.h"
 #include "returns/state/statecommand.h"
+#include "returns/state/register.h"
 #include "returns/state/va.h"
 #include "statefixture.h"
 #include "ui/grid.h"
 #include "ui/testsupport/drive.h"
 #include "ui/testsupport/scriptedmessages.h"
+#include "ui/windowcall.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -93,6 +95,11 @@ protected:
     period::PreviewHook previousHook;
     std::vector<printing::Document> documents;
 };
+
+TEST_F(MaCoVaWindowTest, TheStateReportSelectionFindsTheThreeWindows) {
+    registerStateWindows();
+    for (const char* unit : {"MA", "CO", "VA"}) EXPECT_TRUE(ui::isWindowRegistered(QString::fromLatin1(unit))) << unit;
+}
 
 // ------------------------------------------------------------------ MA
 
