@@ -1,11 +1,12 @@
 // Employer and employee imports, and the export they round-trip through.
-#include "app/cli/csvexport.h"
+#include "interchange/csv/csvexport.h"
 #include "data/newrecorddefaults.h"
 #include "testdb.h"
+#include "windows/employers/newemployer.h"
 
 using namespace ovaft;
 using namespace ovaft::testing;
-using cli::ImportKind;
+using csv::ImportKind;
 
 namespace {
 
@@ -15,9 +16,9 @@ const QString kEmployers = QStringLiteral(
     "Lone Star Supply,12-3456789,1 Main St,Austin,TX,78701,TX,TX-55,,Y,0.027,9000,,,,(512) 555-0142,y\n"
     "Golden Gate Cafe,987654321,2 Bay Rd,Oakland,CA,94601,CA,CA-77,ETT,Y,0.034,7000,Y,Y,0.0123456,,\n");
 
-std::vector<std::tuple<int, std::string, std::string>> issuesOf(const cli::ImportReport& r) {
+std::vector<std::tuple<int, std::string, std::string>> issuesOf(const csv::ImportReport& r) {
     std::vector<std::tuple<int, std::string, std::string>> out;
-    for (const cli::ImportIssue& e : r.errors) out.emplace_back(e.line, e.column.toStdString(), e.message.toStdString());
+    for (const csv::ImportIssue& e : r.errors) out.emplace_back(e.line, e.column.toStdString(), e.message.toStdString());
     return out;
 }
 
@@ -26,8 +27,8 @@ class RecordImportTest : public CliDatabaseTest {};
 }  // namespace
 
 TEST_F(RecordImportTest, NewEmployersGetTheWindowDefaultsAndNumbersInFileOrder) {
-    const cli::ImportReport r = import(ImportKind::Employers, kEmployers);
-    ASSERT_TRUE(r.ok()) << cli::issueText(r.errors.front()).toStdString();
+    const csv::ImportReport r = import(ImportKind::Employers, kEmployers);
+    ASSERT_TRUE(r.ok()) << csv::issueText(r.errors.front()).toStdString();
     EXPECT_EQ(r.rowsStored, 2);
     EXPECT_EQ(r.summary(), "employers: 2 of 2 rows stored");
     EXPECT_EQ(db->scalar("SELECT NextRNO FROM NextID").toInt(), 2);
@@ -64,7 +65,7 @@ TEST_F(RecordImportTest, NewEmployersGetTheWindowDefaultsAndNumbersInFileOrder) 
 }
 
 TEST_F(RecordImportTest, OneBadEmployerStoresNothingAndEveryBadRowIsNamed) {
-    const cli::ImportReport r = import(ImportKind::Employers, QStringLiteral(
+    const csv::ImportReport r = import(ImportKind::Employers, QStringLiteral(
         "N1,TID,STR,ST_STATE,ZIP,STFILE_1,TPYR,ER_SST_PCT,ER_FUT_FLG\n"
         "Good One,111111111,1 A St,TX,,TX,,,\n"
         ",222222222,1 A St,TX,,TX,,,\n"
@@ -96,7 +97,7 @@ TEST_F(RecordImportTest, OneBadEmployerStoresNothingAndEveryBadRowIsNamed) {
 
 TEST_F(RecordImportTest, SameTaxIdIsRefusedOnlyInTheSameTaxingState) {
     load(ImportKind::Employers, "N1,TID,STR,ST_STATE,STFILE_1\nFirst,123456789,1 A St,NY,NY\n");
-    const cli::ImportReport again = import(ImportKind::Employers,
+    const csv::ImportReport again = import(ImportKind::Employers,
         "N1,TID,STR,ST_STATE,STFILE_1\nElsewhere,123456789,1 A St,NY,CA\nTwin,123456789,1 A St,NY,NY\n");
     using T = std::tuple<int, std::string, std::string>;
     EXPECT_EQ(issuesOf(again),
@@ -106,6 +107,49 @@ TEST_F(RecordImportTest, SameTaxIdIsRefusedOnlyInTheSameTaxingState) {
                               "N1,TID,STR,ST_STATE,STFILE_1\nA,555555555,1 A St,NY,CA\nB,555555555,1 A St,NY,CA\n")),
               (std::vector<T>{{3, "TID", "Employer already on file with same Tax ID and Taxing State."}}));
     load(ImportKind::Employers, "N1,TID,STR,ST_STATE,STFILE_1\nElsewhere,123456789,1 A St,NY,CA\n");
+    EXPECT_EQ(count("ER"), 2);
+}
+
+// The import and the new-employer window check with one set of rules: each
+// finds the other's employers, however the tax ID was typed, and a blank
+// address state passes both.
+TEST_F(RecordImportTest, TheWindowAndTheImportShareTheNewEmployerRules) {
+    employers::NewEmployerForm form = employers::newEmployerForm(values);
+    form.general["N1"] = "Window Co";
+    form.general["TID"] = "12-345678";  // eight digits: stored blank-padded
+    form.general["STR"] = "1 A St";
+    form.general["STFILE_1"] = "TX";
+    ASSERT_EQ(employers::checkNewEmployer(*db, form), std::nullopt);
+    ASSERT_EQ(employers::addEmployer(*db, db->allocateKey(data::KeyCounter::Employer), form).result,
+              employers::AddOutcome::Result::Added);
+
+    using T = std::tuple<int, std::string, std::string>;
+    EXPECT_EQ(issuesOf(import(ImportKind::Employers, "N1,TID,STR,STFILE_1\nTwin,12345678,1 A St,tx\n")),
+              (std::vector<T>{{2, "TID", "Employer already on file with same Tax ID and Taxing State."}}));
+
+    load(ImportKind::Employers, "N1,TID,STR,STFILE_1\nFile Co,98-765432,1 B St,CA\n");
+    EXPECT_EQ(row("ER", "RNO = 2").text("TID"), row("ER", "RNO = 1").text("TID").replace("12345678", "98765432"));
+    form.general["TID"] = "98765432";
+    form.general["STFILE_1"] = "CA";
+    EXPECT_EQ(employers::checkNewEmployer(*db, form), employers::Msg::AddDuplicate);
+
+    // Both report the same problems, the window the first of them.
+    employers::NewEmployerFields fields;
+    fields.name = "Checked";
+    fields.taxId = "0";
+    fields.zip = "7870";
+    fields.taxingState = "XX";
+    fields.usAddress = "Y";
+    const std::vector<employers::NewEmployerProblem> problems = employers::newEmployerProblems(*db, fields);
+    EXPECT_EQ(problems, (std::vector<employers::NewEmployerProblem>{{"TID", employers::Msg::TaxIdZero},
+                                                                    {"STR", employers::Msg::StreetBlank},
+                                                                    {"ZIP", employers::Msg::ZipNotFiveDigits},
+                                                                    {"STFILE_1", employers::Msg::TaxStateNotValid}}));
+    EXPECT_EQ(issuesOf(import(ImportKind::Employers, "N1,TID,ZIP,STFILE_1\nChecked,0,7870,XX\n")),
+              (std::vector<T>{{2, "TID", "Tax Id cannot be zero"},
+                              {2, "STR", "Street must not be blank - this field is required for W2s "},
+                              {2, "ZIP", "ZIP must contain five digits"},
+                              {2, "STFILE_1", "Code entered for Tax State not valid"}}));
     EXPECT_EQ(count("ER"), 2);
 }
 
@@ -140,12 +184,12 @@ TEST_F(RecordImportTest, NewEmployeesStartFromTheirEmployersDefaults) {
     load(ImportKind::Employers, kEmployers);
     load(ImportKind::Employers, "N1,TID,STR,ST_STATE,STFILE_1,ER_FUT_FLG,ER_FUT_PCT,ER_FUT_UPL\n"
                                 "No Futa,999999999,1 A St,TX,TX,N,0.008,8000\n");
-    const cli::ImportReport r = import(ImportKind::Employees, QStringLiteral(
+    const csv::ImportReport r = import(ImportKind::Employees, QStringLiteral(
         "ERNO,LN,FN,SSN\n"
         "2,Garcia,Maria,123-45-6789\n"
         "1,Smith,John,987654321\n"
         "3,Jones,Al,111223333\n"));
-    ASSERT_TRUE(r.ok()) << cli::issueText(r.errors.front()).toStdString();
+    ASSERT_TRUE(r.ok()) << csv::issueText(r.errors.front()).toStdString();
     EXPECT_EQ(db->scalar("SELECT NextENo FROM NextID").toInt(), 3);
 
     const data::Row ca = row("EE", "EENO = 1");
@@ -205,7 +249,7 @@ TEST_F(RecordImportTest, NewEmployeesStartFromTheirEmployersDefaults) {
 TEST_F(RecordImportTest, EmployeeChecksOfTheWindowRefuseTheWholeFile) {
     load(ImportKind::Employers, "N1,TID,STR,ST_STATE,STFILE_1,ER_SST_FLG\n"
                                 "Jersey Works,123456789,1 A St,NJ,NJ,N\n");
-    const cli::ImportReport r = import(ImportKind::Employees, QStringLiteral(
+    const csv::ImportReport r = import(ImportKind::Employees, QStringLiteral(
         "ERNO,LN,SSN,ZIP,SEX,DOH,SEPDATE,CTRY_CODE,FSTATE,SST_FLG\n"
         "1,Good,111111111,07001,f,01/04/21,,,,\n"
         "1,,111111112,,M,,,,,\n"
@@ -243,7 +287,7 @@ TEST_F(RecordImportTest, EmployeeChecksOfTheWindowRefuseTheWholeFile) {
 TEST_F(RecordImportTest, SameSsnUnderOneEmployerNeedsConsent) {
     load(ImportKind::Employers, "N1,TID,STR,ST_STATE,STFILE_1\nA,111111111,1 A St,TX,TX\nB,222222222,1 B St,TX,TX\n");
     load(ImportKind::Employees, "ERNO,LN,SSN\n1,Doe,123456789\n2,Doe,123456789\n");
-    const cli::ImportReport again = import(ImportKind::Employees, "ERNO,LN,SSN\n1,Doe,123456789\n");
+    const csv::ImportReport again = import(ImportKind::Employees, "ERNO,LN,SSN\n1,Doe,123456789\n");
     ASSERT_EQ(again.errors.size(), 1u);
     EXPECT_EQ(again.errors[0].column, "SSN");
     EXPECT_TRUE(again.errors[0].message.startsWith("An employee with this Social Security Number already exists! "));
@@ -258,23 +302,23 @@ TEST_F(RecordImportTest, QuotesCommasAndUtf8RoundTripThroughExport) {
                                    QString::fromUtf8("山田")};
     QString csv = "ERNO,LN,FN,STR,SSN\n";
     for (int i = 0; i < lastNames.size(); ++i) {
-        csv += cli::csvLine({"1", lastNames[i], QString::fromUtf8("Zoë"), "Apt 4, \"Rear\"  Building B",
+        csv += csv::csvLine({"1", lastNames[i], QString::fromUtf8("Zoë"), "Apt 4, \"Rear\"  Building B",
                              QString::number(100000001 + i)});
     }
     load(ImportKind::Employees, csv);
 
     QString out;
     QTextStream stream(&out);
-    EXPECT_EQ(cli::exportTable(*db, "ee", {}, stream), 4);
+    EXPECT_EQ(csv::exportTable(*db, "ee", {}, stream), 4);
     stream.flush();
-    const cli::CsvContent back = cli::parseCsv(out.toUtf8());
+    const csv::CsvContent back = csv::parseCsv(out.toUtf8());
     ASSERT_FALSE(back.error.has_value());
     ASSERT_EQ(back.records.size(), 5u);
     const QStringList header = back.records[0].fields;
-    const auto at = [&](const cli::CsvRecord& r, const char* c) { return r.fields.at(header.indexOf(c)); };
+    const auto at = [&](const csv::CsvRecord& r, const char* c) { return r.fields.at(header.indexOf(c)); };
     for (int i = 0; i < lastNames.size(); ++i) {
         SCOPED_TRACE(i);
-        const cli::CsvRecord& r = back.records[static_cast<size_t>(i) + 1];
+        const csv::CsvRecord& r = back.records[static_cast<size_t>(i) + 1];
         EXPECT_EQ(at(r, "LN"), lastNames[i]);
         EXPECT_EQ(at(r, "FN"), QString::fromUtf8("Zoë"));
         EXPECT_EQ(at(r, "STR"), "Apt 4, \"Rear\"  Building B");
@@ -283,13 +327,13 @@ TEST_F(RecordImportTest, QuotesCommasAndUtf8RoundTripThroughExport) {
 
     QString er;
     QTextStream erStream(&er);
-    cli::exportTable(*db, "ER", {}, erStream);
+    csv::exportTable(*db, "ER", {}, erStream);
     erStream.flush();
-    EXPECT_EQ(cli::parseCsv(er.toUtf8()).records.at(1).fields.at(1), "Smith, Jones & \"Partners\"");
+    EXPECT_EQ(csv::parseCsv(er.toUtf8()).records.at(1).fields.at(1), "Smith, Jones & \"Partners\"");
 
     // A quoted line break or tab cannot go into a one-line text column; the
     // record after the two-line one is still named by its own line.
-    const cli::ImportReport broken = import(ImportKind::Employees, "ERNO,LN,SSN,STR\n"
+    const csv::ImportReport broken = import(ImportKind::Employees, "ERNO,LN,SSN,STR\n"
                                                                    "1,Doe,200000001,\"1 A St\nSuite 2\"\n"
                                                                    "1,\"Tab\tName\",200000002,1 B St\n");
     using T = std::tuple<int, std::string, std::string>;
@@ -297,7 +341,7 @@ TEST_F(RecordImportTest, QuotesCommasAndUtf8RoundTripThroughExport) {
     EXPECT_EQ(issuesOf(broken), (std::vector<T>{{2, "STR", why}, {4, "LN", why}}));
     EXPECT_EQ(count("EE"), 4);
     // A text longer than its column is cut, and the import says so.
-    const cli::ImportReport cut = import(ImportKind::Employees, "ERNO,LN,SSN\n1,Abcdefghijklmnopqrstuvwxyz,200000003\n");
+    const csv::ImportReport cut = import(ImportKind::Employees, "ERNO,LN,SSN\n1,Abcdefghijklmnopqrstuvwxyz,200000003\n");
     ASSERT_TRUE(cut.ok());
     ASSERT_EQ(cut.warnings.size(), 1u);
     EXPECT_EQ(cut.warnings[0].line, 2);
@@ -308,12 +352,12 @@ TEST_F(RecordImportTest, QuotesCommasAndUtf8RoundTripThroughExport) {
 TEST_F(RecordImportTest, ExportFormatsAndFilters) {
     load(ImportKind::Employers, kEmployers);
     load(ImportKind::Employees, "ERNO,LN,SSN,DOH\n1,Tex,111111111,03/15/2021\n2,Cal,222222222,\n2,Cal2,333333333,\n");
-    const auto exported = [&](const QString& table, cli::ExportFilter f) {
+    const auto exported = [&](const QString& table, csv::ExportFilter f) {
         QString out;
         QTextStream s(&out);
-        cli::exportTable(*db, table, f, s);
+        csv::exportTable(*db, table, f, s);
         s.flush();
-        return cli::parseCsv(out.toUtf8()).records;
+        return csv::parseCsv(out.toUtf8()).records;
     };
     const auto er = exported("ER", {.employer = 1});
     ASSERT_EQ(er.size(), 2u);
@@ -334,6 +378,6 @@ TEST_F(RecordImportTest, ExportFormatsAndFilters) {
 
     QString sink;
     QTextStream s(&sink);
-    EXPECT_THROW(cli::exportTable(*db, "QTRST", {.employer = 1}, s), cli::ExportError);
-    EXPECT_THROW(cli::exportTable(*db, "NOSUCH", {}, s), cli::ExportError);
+    EXPECT_THROW(csv::exportTable(*db, "QTRST", {.employer = 1}, s), csv::ExportError);
+    EXPECT_THROW(csv::exportTable(*db, "NOSUCH", {}, s), csv::ExportError);
 }

@@ -1,5 +1,5 @@
 // Pay-record imports against the computing core.
-#include "app/cli/csvexport.h"
+#include "interchange/csv/csvexport.h"
 #include "core/dates.h"
 #include "payroll/payrecords.h"
 #include "testdb.h"
@@ -9,7 +9,7 @@
 
 using namespace ovaft;
 using namespace ovaft::testing;
-using cli::ImportKind;
+using csv::ImportKind;
 
 namespace {
 
@@ -78,16 +78,16 @@ protected:
         load(ImportKind::Employees, kEmployees);
     }
 
-    std::vector<std::tuple<int, std::string, std::string>> issuesOf(const cli::ImportReport& r) {
+    std::vector<std::tuple<int, std::string, std::string>> issuesOf(const csv::ImportReport& r) {
         std::vector<std::tuple<int, std::string, std::string>> out;
-        for (const cli::ImportIssue& e : r.errors) out.emplace_back(e.line, e.column.toStdString(), e.message.toStdString());
+        for (const csv::ImportIssue& e : r.errors) out.emplace_back(e.line, e.column.toStdString(), e.message.toStdString());
         return out;
     }
 
     QString exportPr() {
         QString out;
         QTextStream s(&out);
-        cli::exportTable(*db, "PR", {}, s);
+        csv::exportTable(*db, "PR", {}, s);
         s.flush();
         return out;
     }
@@ -102,8 +102,8 @@ protected:
 TEST_F(PayImportTest, TheYearLongCaseMatchesTheComputingCore) {
     std::vector<PayRow> rows;
     for (const QDate& d : fridays()) rows.push_back({1, d, "3000.00"});
-    const cli::ImportReport r = import(ImportKind::Pay, payFile(rows));
-    ASSERT_TRUE(r.ok()) << cli::issueText(r.errors.front()).toStdString();
+    const csv::ImportReport r = import(ImportKind::Pay, payFile(rows));
+    ASSERT_TRUE(r.ok()) << csv::issueText(r.errors.front()).toStdString();
     EXPECT_EQ(r.rowsStored, 65);
     EXPECT_EQ(r.summary(), "pay records: 65 of 65 rows stored");
 
@@ -112,8 +112,8 @@ TEST_F(PayImportTest, TheYearLongCaseMatchesTheComputingCore) {
     const QString otherPath = other.filePath("core.mdb");
     data::createDeliveredDatabase(otherPath);
     data::Database core = data::Database::open(otherPath);
-    ASSERT_TRUE(cli::importCsv(core, ImportKind::Employers, cli::parseCsv(kEmployers), options).ok());
-    ASSERT_TRUE(cli::importCsv(core, ImportKind::Employees, cli::parseCsv(kEmployees), options).ok());
+    ASSERT_TRUE(csv::importCsv(core, ImportKind::Employers, csv::parseCsv(kEmployers), options).ok());
+    ASSERT_TRUE(csv::importCsv(core, ImportKind::Employees, csv::parseCsv(kEmployees), options).ok());
     const data::Row er = *core.selectOne("SELECT * FROM ER WHERE RNO = 1", {}, "ER");
     for (const QDate& d : fridays()) {
         payroll::PayEntry e;
@@ -156,13 +156,13 @@ TEST_F(PayImportTest, RecordsOutOfDateOrderEndWithTheSameTotals) {
     const auto referenceDb = [&](QTemporaryDir& folder) {
         data::createDeliveredDatabase(folder.filePath("reference.mdb"));
         data::Database ref = data::Database::open(folder.filePath("reference.mdb"));
-        EXPECT_TRUE(cli::importCsv(ref, ImportKind::Employers, cli::parseCsv(kEmployers), options).ok());
-        EXPECT_TRUE(cli::importCsv(ref, ImportKind::Employees, cli::parseCsv(kEmployees), options).ok());
+        EXPECT_TRUE(csv::importCsv(ref, ImportKind::Employers, csv::parseCsv(kEmployers), options).ok());
+        EXPECT_TRUE(csv::importCsv(ref, ImportKind::Employees, csv::parseCsv(kEmployees), options).ok());
         return ref;
     };
     QTemporaryDir other;
     data::Database reference = referenceDb(other);
-    ASSERT_TRUE(cli::importCsv(reference, ImportKind::Pay, cli::parseCsv(payFile(inOrder).toUtf8()), options).ok());
+    ASSERT_TRUE(csv::importCsv(reference, ImportKind::Pay, csv::parseCsv(payFile(inOrder).toUtf8()), options).ok());
     for (int employee : {1, 2}) {
         SCOPED_TRACE(employee);
         expectSameRecords(payroll::payRecordsOf(*db, employee), payroll::payRecordsOf(reference, employee));
@@ -175,9 +175,9 @@ TEST_F(PayImportTest, RecordsOutOfDateOrderEndWithTheSameTotals) {
     data::Database twoFiles = referenceDb(split);
     std::vector<PayRow> later, earlier;
     for (const PayRow& r : shuffled) (r.date >= QDate(2021, 7, 1) ? later : earlier).push_back(r);
-    ASSERT_TRUE(cli::importCsv(twoFiles, ImportKind::Pay, cli::parseCsv(payFile(later).toUtf8()), options).ok());
-    const cli::ImportReport second =
-        cli::importCsv(twoFiles, ImportKind::Pay, cli::parseCsv(payFile(earlier).toUtf8()), options);
+    ASSERT_TRUE(csv::importCsv(twoFiles, ImportKind::Pay, csv::parseCsv(payFile(later).toUtf8()), options).ok());
+    const csv::ImportReport second =
+        csv::importCsv(twoFiles, ImportKind::Pay, csv::parseCsv(payFile(earlier).toUtf8()), options);
     ASSERT_TRUE(second.ok());
     ASSERT_EQ(second.warnings.size(), 2u);  // once per employee
     EXPECT_TRUE(second.warnings[0].message.contains("withholding is not recomputed"));
@@ -225,7 +225,7 @@ TEST_F(PayImportTest, OneBadRowStoresNothingAndNamesTheRow) {
                                            "%1\n"
                                            "1,01/15/21,3000,250,,\n")
                                 .arg(QString::fromLatin1(c.line));
-        const cli::ImportReport r = import(ImportKind::Pay, csv);
+        const csv::ImportReport r = import(ImportKind::Pay, csv);
         using T = std::tuple<int, std::string, std::string>;
         EXPECT_EQ(issuesOf(r), (std::vector<T>{{3, c.column, c.message.toStdString()}}));
         EXPECT_EQ(r.rowsStored, 0);
@@ -256,7 +256,7 @@ TEST_F(PayImportTest, TheSameFileTwiceIsRefusedAsDuplicatesAndChangesNothing) {
     load(ImportKind::Pay, file);
     const QString before = exportPr();
 
-    const cli::ImportReport again = import(ImportKind::Pay, file);
+    const csv::ImportReport again = import(ImportKind::Pay, file);
     EXPECT_EQ(again.errors.size(), 65u);
     EXPECT_EQ(again.errors.front().line, 2);
     EXPECT_EQ(again.errors.front().column, "PDATE");
@@ -265,7 +265,7 @@ TEST_F(PayImportTest, TheSameFileTwiceIsRefusedAsDuplicatesAndChangesNothing) {
     EXPECT_EQ(exportPr(), before);
 
     // A date named twice in one file: the later line is the duplicate.
-    const cli::ImportReport twice =
+    const csv::ImportReport twice =
         import(ImportKind::Pay, "EENO,PDATE,PP_FIT\n2,02/05/21,10\n2,2021-02-12,10\n2,02/05/2021,20\n");
     using T = std::tuple<int, std::string, std::string>;
     EXPECT_EQ(issuesOf(twice), (std::vector<T>{{4, "PDATE", "A pay record for this date already exists! "}}));
@@ -287,7 +287,7 @@ TEST_F(PayImportTest, StateWithholdingIsTypedOnlyWhereTheComputationGivesZero) {
     EXPECT_EQ(jan29.money("YTD_SDIWH"), money("48.00"));
     EXPECT_EQ(jan29.money("YTD_FITWH"), money("300.00"));
 
-    const cli::ImportReport refused = import(ImportKind::Pay, "EENO,PDATE,PP_FIT,PP_SDIWH,PP_SUIWH\n"
+    const csv::ImportReport refused = import(ImportKind::Pay, "EENO,PDATE,PP_FIT,PP_SDIWH,PP_SUIWH\n"
                                                               "3,02/12/21,2000.00,20.00,\n"
                                                               "1,02/12/21,2000.00,,3.00\n");
     using T = std::tuple<int, std::string, std::string>;
@@ -306,4 +306,72 @@ TEST_F(PayImportTest, ComputedColumnsAreRefusedInTheHeader) {
                               {1, "YTD_FIT", "this column is computed by the program; leave it out"}}));
     EXPECT_EQ(issuesOf(import(ImportKind::Pay, "EENO,PP_FIT\n1,1\n")),
               (std::vector<T>{{1, "PDATE", "the file must have this column"}}));
+}
+
+namespace {
+
+// Records what an import tells a progress bar.
+struct RecordedProgress : ProgressSink {
+    QStringList pieces;  // "what/total/last done"
+    std::int64_t last = 0;
+    void begin(const QString& what, std::int64_t total) override {
+        pieces << what + "/" + QString::number(total);
+        last = 0;
+    }
+    void advance(std::int64_t done) override {
+        EXPECT_GE(done, last);
+        last = done;
+    }
+    void finish() override { pieces.last() += "/" + QString::number(last); }
+};
+
+}  // namespace
+
+// The pay window entered from the employer keeps the date just used as the
+// employer's DTLMT, where the next payroll run starts; after an import it is
+// the latest pay date stored for each employer, whatever the file's order.
+TEST_F(PayImportTest, EachEmployersLastPayDateIsTheLatestDateImported) {
+    const auto lastPayDate = [&](int employer) { return row("ER", "RNO = ?", {employer}).date("DTLMT"); };
+    EXPECT_FALSE(lastPayDate(1).isValid());
+    load(ImportKind::Pay, payFile({{2, QDate(2021, 3, 5), "700.00"},
+                                   {1, QDate(2021, 3, 12), "500.00"},
+                                   {1, QDate(2021, 1, 8), "500.00"},
+                                   {3, QDate(2021, 2, 5), "300.00"}}));
+    EXPECT_EQ(lastPayDate(1), QDate(2021, 3, 12));
+    EXPECT_EQ(lastPayDate(2), QDate(2021, 2, 5));
+
+    // A refused file leaves the dates as they were.
+    const csv::ImportReport refused =
+        import(ImportKind::Pay, payFile({{1, QDate(2021, 6, 4), "500.00"}, {3, QDate(2021, 6, 4), "lots"}}));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(lastPayDate(1), QDate(2021, 3, 12));
+    // An earlier payroll entered later is the date just used, as in the window.
+    load(ImportKind::Pay, payFile({{3, QDate(2021, 1, 22), "300.00"}}));
+    EXPECT_EQ(lastPayDate(2), QDate(2021, 1, 22));
+}
+
+TEST_F(PayImportTest, ACheckComputesEveryRowAndStoresNothing) {
+    RecordedProgress progress;
+    options.checkOnly = true;
+    options.progress = &progress;
+    const QString file = payFile({{1, QDate(2021, 1, 8), "500.00"},
+                                  {1, QDate(2021, 1, 15), "500.00"},
+                                  {3, QDate(2021, 1, 8), "300.00"}});
+    const csv::ImportReport checked = import(ImportKind::Pay, file);
+    EXPECT_TRUE(checked.ok());
+    EXPECT_EQ(checked.rowsStored, 3);
+    EXPECT_EQ(checked.summary(), "pay records: 3 of 3 rows checked and computed; nothing was stored (checked only)");
+    EXPECT_EQ(count("PR"), 0);
+    EXPECT_FALSE(row("ER", "RNO = 1").date("DTLMT").isValid());
+    EXPECT_EQ(progress.pieces,
+              QStringList({"Checking pay records/3/3", "Computing and storing pay records/3/3"}));
+
+    // A check finds what the import would refuse.
+    const csv::ImportReport bad = import(ImportKind::Pay, payFile({{1, QDate(2021, 1, 8), "x"}}));
+    EXPECT_EQ(issuesOf(bad), (std::vector<std::tuple<int, std::string, std::string>>{
+                                 {2, "PP_FIT", " Entry must be numeric "}}));
+
+    options.checkOnly = false;
+    load(ImportKind::Pay, file);
+    EXPECT_EQ(count("PR"), 3);
 }

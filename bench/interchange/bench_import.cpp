@@ -1,7 +1,7 @@
 // Importing 100,000 pay records (2,000 employees, 50 weekly records each),
 // in records per second, against the time the sqlite3 shell's .import takes
 // to load the same CSV into a plain table (ratio = import time / .import time).
-#include "app/cli/csvimport.h"
+#include "interchange/csv/csvimport.h"
 #include "core/dates.h"
 
 #include <QCoreApplication>
@@ -40,16 +40,16 @@ Company& company() {
         made.payCsv = made.dir.filePath("pay.csv");
         data::createDeliveredDatabase(made.baseDb);
         data::Database db = data::Database::open(made.baseDb);
-        cli::ImportOptions options;
+        csv::ImportOptions options;
         options.today = QDate(2022, 4, 15);
-        const auto load = [&](cli::ImportKind kind, const QByteArray& csv) {
-            const cli::ImportReport r = cli::importCsv(db, kind, cli::parseCsv(csv), options);
+        const auto load = [&](csv::ImportKind kind, const QByteArray& csv) {
+            const csv::ImportReport r = csv::importCsv(db, kind, csv::parseCsv(csv), options);
             if (!r.ok()) {
-                std::fprintf(stderr, "setting up: %s\n", qPrintable(cli::issueText(r.errors.front())));
+                std::fprintf(stderr, "setting up: %s\n", qPrintable(csv::issueText(r.errors.front())));
                 std::abort();
             }
         };
-        load(cli::ImportKind::Employers,
+        load(csv::ImportKind::Employers,
              "N1,TID,STR,ST_STATE,STFILE_1,ER_SUI_FLG,ER_SUI_PCT,ER_SUI_UPL\n"
              "Bench Texas,111111111,1 Main St,TX,TX,Y,0.027,9000\n"
              "Bench New York,222222222,2 State St,NY,NY,Y,0.041,11800\n");
@@ -57,7 +57,7 @@ Company& company() {
         for (int i = 0; i < kEmployees; ++i) {
             employees += QStringLiteral("%1,Employee%2,Test,%3\n").arg(i % 2 + 1).arg(i).arg(900000000 + i).toUtf8();
         }
-        load(cli::ImportKind::Employees, employees);
+        load(csv::ImportKind::Employees, employees);
 
         QByteArray pay = "EENO,PDATE,PP_FIT,PP_FITWH\n";
         pay.reserve(kEmployees * kWeeks * 32);
@@ -102,10 +102,10 @@ void BM_ImportPayRecords(benchmark::State& state) {
         QFile::copy(c.baseDb, work);
         data::Database db = data::Database::open(work);
         const auto start = std::chrono::steady_clock::now();
-        const cli::ImportReport r = cli::importFile(db, cli::ImportKind::Pay, c.payCsv);
+        const csv::ImportReport r = csv::importFile(db, csv::ImportKind::Pay, c.payCsv);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!r.ok() || r.rowsStored != records) {
-            state.SkipWithError(r.ok() ? "not every record was stored" : qPrintable(cli::issueText(r.errors.front())));
+            state.SkipWithError(r.ok() ? "not every record was stored" : qPrintable(csv::issueText(r.errors.front())));
             return;
         }
         state.SetIterationTime(seconds);

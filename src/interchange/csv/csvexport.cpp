@@ -1,13 +1,13 @@
-#include "app/cli/csvexport.h"
+#include "interchange/csv/csvexport.h"
 
-#include "app/cli/csvfile.h"
+#include "interchange/csv/csvfile.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlDatabase>
 #include <QSqlError>
 
-namespace ovaft::cli {
+namespace ovaft::csv {
 
 namespace {
 
@@ -40,7 +40,8 @@ QString orderOf(const data::Table& t) {
 
 }  // namespace
 
-int exportTable(data::Database& db, const QString& tableName, const ExportFilter& filter, QTextStream& out) {
+qint64 exportTable(data::Database& db, const QString& tableName, const ExportFilter& filter, QTextStream& out,
+                   ProgressSink* progress) {
     const data::Table* table = data::findTable(tableName);
     if (!table) throw ExportError(QStringLiteral("there is no table ") + tableName);
 
@@ -61,9 +62,19 @@ int exportTable(data::Database& db, const QString& tableName, const ExportFilter
 
     QStringList names;
     for (const data::Column& c : table->columns) names << c.name;
-    QString sql = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table->name;
-    if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += orderOf(*table);
+    const QString where =
+        conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    const QString sql =
+        QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table->name + where +
+        orderOf(*table);
+
+    ProgressCounter counter(progress);
+    if (progress) {
+        const qint64 total = db.scalar(QStringLiteral("SELECT count(*) FROM ") + table->name + where, params,
+                                       QStringLiteral("Counting the rows of ") + table->name)
+                                 .toLongLong();
+        counter.begin(QStringLiteral("Exporting ") + table->name, total);
+    }
 
     // Read row by row rather than through Database::select, so that a large
     // table is not held in memory at once.
@@ -75,7 +86,7 @@ int exportTable(data::Database& db, const QString& tableName, const ExportFilter
     if (!q.exec()) throw data::DbError(action, q.lastError().text());
 
     out << csvLine(names);
-    int rows = 0;
+    qint64 rows = 0;
     QStringList fields;
     while (q.next()) {
         fields.clear();
@@ -84,9 +95,10 @@ int exportTable(data::Database& db, const QString& tableName, const ExportFilter
         }
         out << csvLine(fields);
         ++rows;
+        counter.step();
     }
     if (q.lastError().isValid()) throw data::DbError(action, q.lastError().text());
     return rows;
 }
 
-}  // namespace ovaft::cli
+}  // namespace ovaft::csv

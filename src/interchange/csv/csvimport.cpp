@@ -1,9 +1,15 @@
-#include "app/cli/csvimport.h"
+#include "interchange/csv/csvimport.h"
 
 #include "data/newrecorddefaults.h"
 #include "core/dates.h"
 #include "core/fixedtext.h"
 #include "payroll/payrecords.h"
+#include "windows/employees/employeemessages.h"
+#include "windows/employees/employeerecord.h"
+#include "windows/employees/newemployee.h"
+#include "windows/employers/employermessages.h"
+#include "windows/employers/employerwindowvalues.h"
+#include "windows/employers/newemployer.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -15,7 +21,7 @@
 #include <map>
 #include <set>
 
-namespace ovaft::cli {
+namespace ovaft::csv {
 
 using data::Column;
 using data::ColumnType;
@@ -56,6 +62,10 @@ QString issueText(const ImportIssue& issue) {
 }
 
 QString ImportReport::summary() const {
+    if (checkedOnly && errors.empty())
+        return kindWord(kind) + QStringLiteral(": %1 of %2 rows checked and computed; nothing was stored (checked only)")
+                                    .arg(rowsStored)
+                                    .arg(rowsInFile);
     QString s = kindWord(kind) + QStringLiteral(": %1 of %2 rows stored").arg(rowsStored).arg(rowsInFile);
     if (!errors.empty()) {
         s += errors.size() == 1 ? QStringLiteral(" (1 error; nothing of the file was stored)")
@@ -168,6 +178,18 @@ bool readHeader(const CsvContent& content, const data::Table& table, const Colum
     return true;
 }
 
+// One import as it runs: what every kind of row needs.
+struct Run {
+    Database& db;
+    const ParsedFile& file;
+    const ImportOptions& options;
+    const ProgramValues& pv;
+    ImportReport& report;
+    Issues& issues;
+    int currentLine = 0;  // the line a failure of the engine is reported on
+    ProgressCounter counter;
+};
+
 // ---------------------------------------------------------------- values
 
 bool isStateCode(const QString& code) {
@@ -277,37 +299,18 @@ QVariant valueOf(const RowValues& row, const QString& column) {
 }
 QString textOf(const RowValues& row, const QString& column) { return valueOf(row, column).toString(); }
 
-// Digits of a tax ID or SSN as typed with or without its dashes and blanks;
-// nothing when another character is in it.
-std::optional<QString> digitsOf(const QString& text) {
+// A tax ID or SSN as a file may give it: digits, with or without the dashes
+// and blanks of its printed form.
+bool typeableDigits(const QString& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c == u'-' || c == u' ' || (c >= u'0' && c <= u'9'); });
+}
+
+QString digitsOnly(const QString& text) {
     QString digits;
-    for (const QChar c : text) {
-        if (c == u'-' || c == u' ') continue;
-        if (!c.isDigit() || c.unicode() > 127) return std::nullopt;
-        digits += c;
-    }
+    for (const QChar c : text)
+        if (c >= u'0' && c <= u'9') digits += c;
     return digits;
-}
-
-bool allDigits(const QString& s, int count) {
-    if (s.size() != count) return false;
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// The ZIP and ZIP+4 checks of the address cards; "00000"/"0000" mean none.
-void checkZip(RowValues& values, int line, Issues& issues, bool clearZeros) {
-    const QString zip = textOf(values, QStringLiteral("ZIP")).trimmed();
-    const QString zip4 = textOf(values, QStringLiteral("ZIP4")).trimmed();
-    if (clearZeros && zip == QLatin1String("00000")) {
-        values.set(QStringLiteral("ZIP"), QString());
-    } else if (!zip.isEmpty() && !allDigits(zip, 5)) {
-        issues.error(line, QStringLiteral("ZIP"), QStringLiteral("ZIP must contain five digits"));
-    }
-    if (clearZeros && zip4 == QLatin1String("0000")) {
-        values.set(QStringLiteral("ZIP4"), QString());
-    } else if (!zip4.isEmpty() && !allDigits(zip4, 4)) {
-        issues.error(line, QStringLiteral("ZIP4"), QStringLiteral("ZIP4 must contain four digits"));
-    }
 }
 
 // Puts the cells of a row into `values`; the columns in `handled` are left to
@@ -333,63 +336,54 @@ bool applyCells(const FileRow& row, RowValues& values, const QStringList& handle
 
 // ---------------------------------------------------------------- employers
 
-void importEmployerRows(Database& db, const ParsedFile& file, const ProgramValues& pv, ImportReport& report,
-                        Issues& issues, int& currentLine) {
-    for (const FileRow& row : file.rows) {
-        currentLine = row.line;
+void importEmployerRows(Run& run) {
+    Database& db = run.db;
+    Issues& issues = run.issues;
+    run.counter.begin(QStringLiteral("Importing employers"), static_cast<std::int64_t>(run.file.rows.size()));
+    for (const FileRow& row : run.file.rows) {
+        run.currentLine = row.line;
+        run.counter.step();
         const size_t before = issues.count();
-        RowValues values = records::newEmployerDefaults(pv);
+        RowValues values = records::newEmployerDefaults(run.pv);
         applyCells(row, values, {QStringLiteral("TID"), QStringLiteral("TPYR"), QStringLiteral("IDT")}, issues);
 
-        // The checks of the new-employer window, in its order.
-        if (textOf(values, QStringLiteral("N1")).trimmed().isEmpty())
-            issues.error(row.line, QStringLiteral("N1"), QStringLiteral("Name must not be blank"));
-
+        // A file may give the tax ID with its dashes and blanks, but no other
+        // character: the window's masked box takes nothing else.
         const Cell* tidCell = row.find(QStringLiteral("TID"));
-        const auto tid = digitsOf(tidCell ? tidCell->text.trimmed() : QString());
-        bool tidOk = false;
-        if (!tid) {
+        const QString tidText = tidCell ? tidCell->text.trimmed() : QString();
+        const bool tidTypeable = typeableDigits(tidText);
+        if (!tidTypeable)
             issues.error(row.line, QStringLiteral("TID"), QStringLiteral("Tax Id must contain digits only"));
-        } else if (tid->size() > 9) {
-            issues.error(row.line, QStringLiteral("TID"), QStringLiteral("Tax Id has more then 9 digits"));
-        } else if (tid->isEmpty() || std::all_of(tid->begin(), tid->end(), [](QChar c) { return c == u'0'; })) {
-            issues.error(row.line, QStringLiteral("TID"), QStringLiteral("Tax Id cannot be zero"));
-        } else {
-            values.set(QStringLiteral("TID"), *tid);
-            tidOk = true;
+
+        QString kind = QStringLiteral("R");
+        bool kindOk = true;
+        if (const Cell* k = row.find(QStringLiteral("TPYR"))) {
+            kind = k->text.trimmed().toUpper();
+            kindOk = kind == QLatin1String("R") || kind == QLatin1String("A") || kind == QLatin1String("H");
         }
 
-        if (textOf(values, QStringLiteral("STR")).trimmed().isEmpty())
-            issues.error(row.line, QStringLiteral("STR"),
-                         QStringLiteral("Street must not be blank - this field is required for W2s "));
-        checkZip(values, row.line, issues, false);
-
-        const QString state = textOf(values, QStringLiteral("ST_STATE")).trimmed().toUpper();
-        values.set(QStringLiteral("ST_STATE"), state);
-        if (!isStateCode(state))
-            issues.error(row.line, QStringLiteral("ST_STATE"), QStringLiteral("State code not valid"));
-        const QString taxState = textOf(values, QStringLiteral("STFILE_1")).trimmed().toUpper();
-        values.set(QStringLiteral("STFILE_1"), taxState);
-        const bool taxStateOk = isStateCode(taxState);
-        if (!taxStateOk)
-            issues.error(row.line, QStringLiteral("STFILE_1"), QStringLiteral("Code entered for Tax State not valid"));
-
-        if (tidOk && taxStateOk) {
-            const QVariant same = db.scalar(QStringLiteral("SELECT count(*) FROM ER WHERE TID = ? AND STFILE_1 = ?"),
-                                            {*tid, taxState}, QStringLiteral("Looking for the same employer"));
-            if (same.toInt() > 0)
-                issues.error(row.line, QStringLiteral("TID"),
-                             QStringLiteral("Employer already on file with same Tax ID and Taxing State."));
+        // The checks of the new-employer window, from the same rules.
+        employers::NewEmployerFields fields;
+        fields.name = textOf(values, QStringLiteral("N1"));
+        fields.taxId = tidText;
+        fields.street = textOf(values, QStringLiteral("STR"));
+        fields.addressState = textOf(values, QStringLiteral("ST_STATE"));
+        fields.zip = textOf(values, QStringLiteral("ZIP"));
+        fields.zip4 = textOf(values, QStringLiteral("ZIP4"));
+        fields.taxingState = textOf(values, QStringLiteral("STFILE_1"));
+        fields.typesChosen = kindOk ? 1 : 0;
+        fields.usAddress = textOf(values, QStringLiteral("US_ADDRESS"));
+        for (const employers::NewEmployerProblem& p : employers::newEmployerProblems(db, fields)) {
+            if (p.column == QLatin1String("TID") && !tidTypeable) continue;
+            QString text = employers::messageText(p.msg).text;
+            if (p.msg == employers::Msg::AddSelectType) text += QStringLiteral(" (R, A or H)");
+            issues.error(row.line, p.column, text);
         }
+        values.set(QStringLiteral("ST_STATE"), fields.addressState.trimmed().toUpper())
+            .set(QStringLiteral("STFILE_1"), fields.taxingState.trimmed().toUpper())
+            .set(QStringLiteral("TID"), employers::storedTaxId(tidText))
+            .set(QStringLiteral("TPYR"), kind);
 
-        if (const Cell* kind = row.find(QStringLiteral("TPYR"))) {
-            const QString k = kind->text.trimmed().toUpper();
-            if (k == QLatin1String("R") || k == QLatin1String("A") || k == QLatin1String("H"))
-                values.set(QStringLiteral("TPYR"), k);
-            else
-                issues.error(row.line, QStringLiteral("TPYR"),
-                             QStringLiteral("Select Type of Employer") + QStringLiteral(" (R, A or H)"));
-        }
         if (const Cell* idt = row.find(QStringLiteral("IDT"))) {
             const QString k = idt->text.trimmed();
             if (k == QLatin1String("1") || k == QLatin1String("2"))
@@ -415,7 +409,7 @@ void importEmployerRows(Database& db, const ParsedFile& file, const ProgramValue
         if (issues.count() != before) continue;
         values.set(QStringLiteral("RNO"), db.allocateKey(data::KeyCounter::Employer));
         db.insert(values, QStringLiteral("Adding the employer of line %1").arg(row.line));
-        ++report.rowsStored;
+        ++run.report.rowsStored;
     }
 }
 
@@ -423,13 +417,23 @@ void importEmployerRows(Database& db, const ParsedFile& file, const ProgramValue
 
 const char* const kEmployeeTaxes[] = {"FUT", "SST", "MED", "SIT", "SDI", "SUI", "SX1", "LO1", "LO2"};
 
-void importEmployeeRows(Database& db, const ParsedFile& file, const ImportOptions& options, ImportReport& report,
-                        Issues& issues, int& currentLine) {
-    std::map<long long, std::optional<Row>> employers;
-    const QDate today = options.today.isValid() ? options.today : QDate::currentDate();
+void importEmployeeRows(Run& run) {
+    Database& db = run.db;
+    Issues& issues = run.issues;
+    struct Employer {
+        Row row;
+        // The taxes a new employee of this employer may be subject to, as the
+        // new-employee window enables them (taxCodes() order).
+        std::array<bool, employees::kTaxCount> allowed{};
+    };
+    std::map<long long, std::optional<Employer>> employerRows;
+    const QDate today = run.options.today.isValid() ? run.options.today : QDate::currentDate();
+    const auto text = [](employees::Msg m) { return employees::messageText(m).text; };
 
-    for (const FileRow& row : file.rows) {
-        currentLine = row.line;
+    run.counter.begin(QStringLiteral("Importing employees"), static_cast<std::int64_t>(run.file.rows.size()));
+    for (const FileRow& row : run.file.rows) {
+        run.currentLine = row.line;
+        run.counter.step();
         const size_t before = issues.count();
 
         const Cell* ernoCell = row.find(QStringLiteral("ERNO"));
@@ -443,20 +447,26 @@ void importEmployeeRows(Database& db, const ParsedFile& file, const ImportOption
             issues.error(row.line, QStringLiteral("ERNO"), QStringLiteral("not an employer number"));
             continue;
         }
-        auto found = employers.find(erno);
-        if (found == employers.end()) {
-            found = employers
-                        .emplace(erno, db.selectOne(QStringLiteral("SELECT * FROM ER WHERE RNO = ?"), {erno},
-                                                    QStringLiteral("ER"), QStringLiteral("Reading the employer")))
-                        .first;
+        auto found = employerRows.find(erno);
+        if (found == employerRows.end()) {
+            std::optional<Employer> employer;
+            if (auto er = db.selectOne(QStringLiteral("SELECT * FROM ER WHERE RNO = ?"), {erno}, QStringLiteral("ER"),
+                                       QStringLiteral("Reading the employer"))) {
+                employer.emplace();
+                employer->row = *er;
+                const employees::NewEmployeeStart start =
+                    employees::newEmployeeStart(employers::employeeAddValues(employers::employerShownOf(*er)));
+                for (int t = 0; t < employees::kTaxCount; ++t) employer->allowed[t] = start.taxes[t].allowed;
+            }
+            found = employerRows.emplace(erno, std::move(employer)).first;
         }
         if (!found->second) {
             issues.error(row.line, QStringLiteral("ERNO"), QStringLiteral(" Employer not found "));
             continue;
         }
-        const Row& employer = *found->second;
+        const Employer& employer = *found->second;
 
-        RowValues values = records::newEmployeeDefaults(employer, today);
+        RowValues values = records::newEmployeeDefaults(employer.row, today);
         const QStringList handled = {QStringLiteral("ERNO"), QStringLiteral("SSN"), QStringLiteral("DOH"),
                                      QStringLiteral("SEPDATE"), QStringLiteral("SEX")};
         applyCells(row, values, handled, issues);
@@ -478,50 +488,52 @@ void importEmployeeRows(Database& db, const ParsedFile& file, const ImportOption
             }
         }
 
-        if (textOf(values, QStringLiteral("LN")).trimmed().isEmpty())
-            issues.error(row.line, QStringLiteral("LN"), QStringLiteral("Name must not be blank"));
+        // The field checks of the new-employee window, from the same rules.
+        if (auto m = employees::checkLastName(textOf(values, QStringLiteral("LN"))))
+            issues.error(row.line, QStringLiteral("LN"), text(*m));
 
         const Cell* ssnCell = row.find(QStringLiteral("SSN"));
-        const auto ssn = digitsOf(ssnCell ? ssnCell->text.trimmed() : QString());
-        const bool ssnOk = ssn && allDigits(*ssn, 9);
+        const QString ssnText = ssnCell ? ssnCell->text.trimmed() : QString();
+        const QString ssn = typeableDigits(ssnText) ? digitsOnly(ssnText) : ssnText;
+        const bool ssnOk = !employees::checkSsn(ssn);
         if (ssnOk)
-            values.set(QStringLiteral("SSN"), *ssn);
+            values.set(QStringLiteral("SSN"), ssn);
         else
-            issues.error(row.line, QStringLiteral("SSN"), QStringLiteral("Social Security Number must contain nine digits"));
+            issues.error(row.line, QStringLiteral("SSN"), text(*employees::checkSsn(ssn)));
 
-        checkZip(values, row.line, issues, true);
+        for (const char* column : {"ZIP", "ZIP4"}) {
+            const QString c = QString::fromLatin1(column);
+            const QString typed = textOf(values, c);
+            const employees::CheckedText checked =
+                c == QLatin1String("ZIP") ? employees::checkZip(typed) : employees::checkZip4(typed);
+            if (checked.refusal)
+                issues.error(row.line, c, text(*checked.refusal));
+            else
+                values.set(c, checked.value);
+        }
         const QString state = textOf(values, QStringLiteral("ST_STATE")).trimmed().toUpper();
         values.set(QStringLiteral("ST_STATE"), state);
-        if (!state.isEmpty() && !isStateCode(state))
-            issues.error(row.line, QStringLiteral("ST_STATE"), QStringLiteral("State code not valid"));
+        if (!state.isEmpty())
+            if (auto m = employees::checkStateCode(state)) issues.error(row.line, QStringLiteral("ST_STATE"), text(*m));
 
         // The taxing state is the employer's unless the file names another.
-        QString taxState = textOf(values, QStringLiteral("TAXST")).trimmed().toUpper();
+        const QString taxState = textOf(values, QStringLiteral("TAXST")).trimmed().toUpper();
         values.set(QStringLiteral("TAXST"), taxState);
         if (row.find(QStringLiteral("TAXST")) && !row.find(QStringLiteral("STFILE_1")))
             values.set(QStringLiteral("STFILE_1"), taxState);
-        if (!isStateCode(taxState))
-            issues.error(row.line, QStringLiteral("TAXST"), QStringLiteral("State code not valid"));
+        if (auto m = employees::checkStateCode(taxState)) issues.error(row.line, QStringLiteral("TAXST"), text(*m));
 
-        if (taxState == QLatin1String("NJ")) {
-            const Cell* sex = row.find(QStringLiteral("SEX"));
-            const QString s = sex ? sex->text.trimmed().toUpper() : QString();
-            if (s == QLatin1String("F") || s == QLatin1String("M"))
-                values.set(QStringLiteral("SEX"), s);
-            else
-                issues.error(row.line, QStringLiteral("SEX"), QStringLiteral("Please specify gender."));
-        } else {
-            values.set(QStringLiteral("SEX"), QString());
-        }
+        const Cell* sexCell = row.find(QStringLiteral("SEX"));
+        const QString sex = sexCell ? sexCell->text.trimmed().toUpper() : QString();
+        if (auto m = employees::checkGender(taxState, sex))
+            issues.error(row.line, QStringLiteral("SEX"), text(*m));
+        values.set(QStringLiteral("SEX"), taxState == QLatin1String("NJ") ? sex : QString());
 
         const bool usAddress = isFlagOn(textOf(values, QStringLiteral("CTRY_CODE")));
-        if (!usAddress) {
-            if (textOf(values, QStringLiteral("FSTATE")).trimmed().isEmpty())
-                issues.error(row.line, QStringLiteral("FSTATE"),
-                             QStringLiteral("Foreign State/Provence Name must not be blank"));
-            if (textOf(values, QStringLiteral("FZIP")).trimmed().isEmpty())
-                issues.error(row.line, QStringLiteral("FZIP"), QStringLiteral("Foreign Postal Code must not be blank"));
-        } else {
+        for (const employees::FieldRefusal& p : employees::foreignAddressProblems(
+                 usAddress, textOf(values, QStringLiteral("FSTATE")), textOf(values, QStringLiteral("FZIP"))))
+            issues.error(row.line, p.column, text(p.msg));
+        if (usAddress) {
             for (const char* f : {"FSTATE", "FZIP", "FCC"}) {
                 if (row.find(QString::fromLatin1(f)))
                     issues.error(row.line, QString::fromLatin1(f),
@@ -531,14 +543,14 @@ void importEmployeeRows(Database& db, const ParsedFile& file, const ImportOption
 
         // Dates: "00/00/00" or none means no date of hire (1940-01-01) and
         // no separation (2039-12-31).
-        QDate hired(1940, 1, 1);
-        QDate separated(2039, 12, 31);
+        QDate hired = employees::kNoHireDate;
+        QDate separated = employees::kNoSeparationDate;
         bool datesOk = true;
         if (const Cell* c = row.find(QStringLiteral("DOH")); c && c->text.trimmed() != QLatin1String("00/00/00")) {
             const auto d = parseFileDate(c->text);
             if (d) hired = *d;
             else {
-                issues.error(row.line, QStringLiteral("DOH"), QStringLiteral("Date of hire not valid. Format is mm/dd/yy."));
+                issues.error(row.line, QStringLiteral("DOH"), text(employees::Msg::HireDateNotValid));
                 datesOk = false;
             }
         }
@@ -546,21 +558,21 @@ void importEmployeeRows(Database& db, const ParsedFile& file, const ImportOption
             const auto d = parseFileDate(c->text);
             if (d) separated = *d;
             else {
-                issues.error(row.line, QStringLiteral("SEPDATE"),
-                             QStringLiteral("Invalid date for separation date. mm/dd/yy."));
+                issues.error(row.line, QStringLiteral("SEPDATE"), text(employees::Msg::SeparationDateNotValid));
                 datesOk = false;
             }
         }
         if (datesOk && separated < hired)
-            issues.error(row.line, QStringLiteral("SEPDATE"), QStringLiteral("Separation date cannot precede date of hire."));
+            issues.error(row.line, QStringLiteral("SEPDATE"), text(employees::Msg::AddSeparationBeforeHire));
         if (datesOk && hired > today)
             issues.warning(row.line, QStringLiteral("DOH"), QStringLiteral("Date of hire is in the future."));
         values.set(QStringLiteral("DOH"), hired).set(QStringLiteral("SEPDATE"), separated);
 
-        // An employee can be subject to a tax only when the employer remits it.
-        for (const char* code : kEmployeeTaxes) {
-            const QString c = QString::fromLatin1(code);
-            if (employer.flag(QStringLiteral("ER_") + c + QStringLiteral("_FLG"))) continue;
+        // An employee can be subject to a tax only where the window lets the
+        // switches be ticked: the taxes the employer remits.
+        for (int t = 0; t < employees::kTaxCount; ++t) {
+            if (employer.allowed[t]) continue;
+            const QString c = employees::taxCodes()[t];
             for (const QString& f : {c + QStringLiteral("_FLG"), c + QStringLiteral("_WHFLG")}) {
                 if (row.find(f) && isFlagOn(textOf(values, f)))
                     issues.error(row.line, f,
@@ -570,20 +582,16 @@ void importEmployeeRows(Database& db, const ParsedFile& file, const ImportOption
 
         if (issues.count() != before) continue;
 
-        if (ssnOk) {
-            const QVariant same = db.scalar(QStringLiteral("SELECT count(*) FROM EE WHERE ERNO = ? AND SSN = ?"),
-                                            {erno, *ssn}, QStringLiteral("Looking for the same employee"));
-            if (same.toInt() > 0 && !options.allowDuplicateSsn) {
-                issues.error(row.line, QStringLiteral("SSN"),
-                             QStringLiteral("An employee with this Social Security Number already exists! "
-                                            "(--allow-duplicate-ssn adds it anyway)"));
-                continue;
-            }
+        if (ssnOk && employees::ssnExists(db, static_cast<int>(erno), ssn) && !run.options.allowDuplicateSsn) {
+            issues.error(row.line, QStringLiteral("SSN"),
+                         QStringLiteral("An employee with this Social Security Number already exists! "
+                                        "(--allow-duplicate-ssn adds it anyway)"));
+            continue;
         }
 
         values.set(QStringLiteral("EENO"), db.allocateKey(data::KeyCounter::Employee));
         db.insert(values, QStringLiteral("Adding the employee of line %1").arg(row.line));
-        ++report.rowsStored;
+        ++run.report.rowsStored;
     }
 }
 
@@ -686,8 +694,13 @@ private:
     QStringList names_;
 };
 
-void importPayRows(Database& db, data::Transaction& tx, const ParsedFile& file, const ProgramValues& pv,
-                   ImportReport& report, Issues& issues, int& currentLine) {
+void importPayRows(Run& run, data::Transaction& tx) {
+    Database& db = run.db;
+    const ParsedFile& file = run.file;
+    const ProgramValues& pv = run.pv;
+    ImportReport& report = run.report;
+    Issues& issues = run.issues;
+    int& currentLine = run.currentLine;
     std::map<int, std::optional<EmployeeInfo>> employees;
     std::vector<PayLine> lines;
     const QString notValid = QStringLiteral(
@@ -700,8 +713,10 @@ void importPayRows(Database& db, data::Transaction& tx, const ParsedFile& file, 
 
     // First the checks of each line on its own, as the window makes them
     // field by field.
+    run.counter.begin(QStringLiteral("Checking pay records"), static_cast<std::int64_t>(file.rows.size()));
     for (const FileRow& row : file.rows) {
         currentLine = row.line;
+        run.counter.step();
         const size_t before = issues.count();
         PayLine pay;
         pay.line = row.line;
@@ -825,6 +840,11 @@ void importPayRows(Database& db, data::Transaction& tx, const ParsedFile& file, 
 
     std::map<std::pair<int, QString>, payroll::PayContext> contexts;
     RepeatedInsert inserter(db);
+    // The pay window entered from the employer keeps the date just used in
+    // the employer's DTLMT, and the next payroll run starts from it: after an
+    // import that is the latest pay date stored for each employer.
+    std::map<long long, QDate> lastPayDate;
+    run.counter.begin(QStringLiteral("Computing and storing pay records"), static_cast<std::int64_t>(lines.size()));
     for (size_t first = 0; first < lines.size();) {
         size_t end = first;
         while (end < lines.size() && lines[end].employee == lines[first].employee) ++end;
@@ -852,6 +872,7 @@ void importPayRows(Database& db, data::Transaction& tx, const ParsedFile& file, 
         for (size_t i = first; i < end; ++i) {
             const PayLine& pay = lines[i];
             currentLine = pay.line;
+            run.counter.step();
             if ((i > first && lines[i - 1].date == pay.date) || stored.count(pay.date)) {
                 issues.error(pay.line, QStringLiteral("PDATE"), QStringLiteral("A pay record for this date already exists! "));
                 continue;
@@ -901,6 +922,8 @@ void importPayRows(Database& db, data::Transaction& tx, const ParsedFile& file, 
                 }
                 stored.insert(pay.date);
                 ++report.rowsStored;
+                QDate& last = lastPayDate[info.er.integer(QStringLiteral("RNO"))];
+                if (!last.isValid() || pay.date > last) last = pay.date;
             } catch (const payroll::AmountTooLarge& e) {
                 issues.error(pay.line, e.column(), e.userText());
             } catch (const payroll::PayrollError& e) {
@@ -909,6 +932,10 @@ void importPayRows(Database& db, data::Transaction& tx, const ParsedFile& file, 
         }
         first = end;
     }
+    if (issues.count() > 0) return;
+    for (const auto& [employer, date] : lastPayDate)
+        db.update(RowValues(QStringLiteral("ER")).set(QStringLiteral("DTLMT"), date), QStringLiteral("RNO = ?"),
+                  {employer}, QStringLiteral("Saving the employer's last pay date"));
 }
 
 }  // namespace
@@ -958,20 +985,23 @@ ImportReport importCsv(Database& db, ImportKind kind, const CsvContent& content,
     ParsedFile file;
     if (!readHeader(content, table, refuse, required, file, issues)) return report;
 
-    int currentLine = 0;
+    Run run{db, file, options, pv, report, issues, 0, ProgressCounter(options.progress)};
     try {
         data::Transaction tx = db.transaction();
         switch (kind) {
-        case ImportKind::Employers: importEmployerRows(db, file, pv, report, issues, currentLine); break;
-        case ImportKind::Employees: importEmployeeRows(db, file, options, report, issues, currentLine); break;
-        case ImportKind::Pay: importPayRows(db, tx, file, pv, report, issues, currentLine); break;
+        case ImportKind::Employers: importEmployerRows(run); break;
+        case ImportKind::Employees: importEmployeeRows(run); break;
+        case ImportKind::Pay: importPayRows(run, tx); break;
         }
-        if (report.errors.empty()) tx.commit();
+        run.counter.end();
+        // Without a commit the transaction rolls back as it goes.
+        if (report.errors.empty() && !options.checkOnly) tx.commit();
     } catch (const data::DbError& e) {
-        issues.error(currentLine, {}, e.userText());
+        issues.error(run.currentLine, {}, e.userText());
     } catch (const payroll::PayrollError& e) {
-        issues.error(currentLine, {}, e.userText());
+        issues.error(run.currentLine, {}, e.userText());
     }
+    report.checkedOnly = options.checkOnly;
     if (!report.errors.empty()) {
         report.rowsStored = 0;
         std::stable_sort(report.errors.begin(), report.errors.end(),
@@ -984,4 +1014,4 @@ ImportReport importFile(Database& db, ImportKind kind, const QString& path, cons
     return importCsv(db, kind, readCsvFile(path), options);
 }
 
-}  // namespace ovaft::cli
+}  // namespace ovaft::csv

@@ -3,6 +3,7 @@
 // with, dates mm/dd/yyyy and texts as stored.
 #pragma once
 
+#include "core/progress.h"
 #include "data/database.h"
 
 #include <QString>
@@ -11,7 +12,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace ovaft::cli {
+namespace ovaft::csv {
 
 struct ExportFilter {
     std::optional<int> employer;  // only the rows of this employer (RNO/ERNO)
@@ -29,6 +30,8 @@ private:
 };
 
 // Writes the rows of `tableName` (any case) to `out`; returns how many.
-int exportTable(data::Database& db, const QString& tableName, const ExportFilter& filter, QTextStream& out);
+// `progress`, when given, is told the number of rows first and counts them.
+qint64 exportTable(data::Database& db, const QString& tableName, const ExportFilter& filter, QTextStream& out,
+                   ProgressSink* progress = nullptr);
 
-}  // namespace ovaft::cli
+}  // namespace ovaft::csv

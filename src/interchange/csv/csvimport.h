@@ -8,8 +8,9 @@
 // nothing of the file is stored.
 #pragma once
 
-#include "app/cli/csvfile.h"
+#include "interchange/csv/csvfile.h"
 #include "core/programvalues.h"
+#include "core/progress.h"
 #include "data/database.h"
 
 #include <QDate>
@@ -18,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-namespace ovaft::cli {
+namespace ovaft::csv {
 
 enum class ImportKind { Employers, Employees, Pay };
 
@@ -41,12 +42,18 @@ struct ImportOptions {
     // The new-employee window asks before adding a second employee with the
     // same SSN under one employer; a file says Yes to it with this switch.
     bool allowDuplicateSsn = false;
+    // Runs every check and the computation, then rolls back: the report says
+    // what an import would store, and the database is left as it was.
+    bool checkOnly = false;
+    // Counts the rows of the file as they are checked and stored.
+    ProgressSink* progress = nullptr;
 };
 
 struct ImportReport {
     ImportKind kind = ImportKind::Employers;
     int rowsInFile = 0;
-    int rowsStored = 0;
+    int rowsStored = 0;  // checked only: the rows an import would store
+    bool checkedOnly = false;
     std::vector<ImportIssue> errors;    // any error: nothing was stored
     std::vector<ImportIssue> warnings;  // stored anyway
     bool ok() const { return errors.empty(); }
@@ -57,4 +64,4 @@ struct ImportReport {
 ImportReport importCsv(data::Database& db, ImportKind kind, const CsvContent& content, const ImportOptions& options = {});
 ImportReport importFile(data::Database& db, ImportKind kind, const QString& path, const ImportOptions& options = {});
 
-}  // namespace ovaft::cli
+}  // namespace ovaft::csv

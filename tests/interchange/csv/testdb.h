@@ -1,7 +1,7 @@
 // A fresh delivered database in a temporary folder, and imports of CSV text.
 #pragma once
 
-#include "app/cli/csvimport.h"
+#include "interchange/csv/csvimport.h"
 #include "core/programvalues.h"
 #include "data/database.h"
 
@@ -28,13 +28,13 @@ protected:
         options.today = QDate(2022, 4, 15);
     }
 
-    cli::ImportReport import(cli::ImportKind kind, const QString& csv) {
-        return cli::importCsv(*db, kind, cli::parseCsv(csv.toUtf8()), options);
+    csv::ImportReport import(csv::ImportKind kind, const QString& csv) {
+        return csv::importCsv(*db, kind, csv::parseCsv(csv.toUtf8()), options);
     }
     // Imports that must succeed.
-    void load(cli::ImportKind kind, const QString& csv) {
-        const cli::ImportReport r = import(kind, csv);
-        for (const cli::ImportIssue& e : r.errors) ADD_FAILURE() << cli::issueText(e).toStdString();
+    void load(csv::ImportKind kind, const QString& csv) {
+        const csv::ImportReport r = import(kind, csv);
+        for (const csv::ImportIssue& e : r.errors) ADD_FAILURE() << csv::issueText(e).toStdString();
     }
 
     long long count(const QString& table) {
@@ -50,7 +50,7 @@ protected:
     ProgramValues values;
     QString path;
     std::optional<data::Database> db;
-    cli::ImportOptions options;
+    csv::ImportOptions options;
 };
 
 }  // namespace ovaft::testing

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace ovaft::cli {
+namespace ovaft::csv {
 
 struct CsvRecord {
     int line = 0;  // 1-based line of the file on which the record starts
@@ -41,4 +41,4 @@ QString csvField(const QString& value);
 // One record with its line break ("\n").
 QString csvLine(const QStringList& fields);
 
-}  // namespace ovaft::cli
+}  // namespace ovaft::csv

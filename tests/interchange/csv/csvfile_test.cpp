@@ -1,8 +1,8 @@
-#include "app/cli/csvfile.h"
+#include "interchange/csv/csvfile.h"
 
 #include <gtest/gtest.h>
 
-using namespace ovaft::cli;
+using namespace ovaft::csv;
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "app/cli/csvfile.h"
+#include "interchange/csv/csvfile.h"
 
 #include <QFile>
 #include <QStringDecoder>
 
 #include <csv.h>
 
-namespace ovaft::cli {
+namespace ovaft::csv {
 
 namespace {
 
@@ -145,4 +145,4 @@ QString csvLine(const QStringList& fields) {
     return line;
 }
 
-}  // namespace ovaft::cli
+}  // namespace ovaft::csv
