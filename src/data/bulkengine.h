@@ -1,0 +1,27 @@
+// What an engine supplies to the bulk path (private to the data layer).
+#pragma once
+
+#include "data/bulk.h"
+
+namespace ovaft::data {
+
+class Bulk::Engine {
+public:
+    virtual ~Engine() = default;
+    // A prepared statement whose rows have `shape`, with `params` bound.
+    virtual std::unique_ptr<BulkReader> reader(const QString& sql, RowShape shape, const std::vector<Cell>& params,
+                                               const QString& action) = 0;
+    // A prepared INSERT or UPDATE whose ? marks take the row's cells in order.
+    virtual std::unique_ptr<BulkWriter> writer(const QString& sql, RowShape shape, const QString& action) = 0;
+    // Rows added to a table; an engine with a faster way of loading rows
+    // than one INSERT per row uses it here.
+    virtual std::unique_ptr<BulkWriter> inserter(const Table& table, RowShape shape, const QString& action);
+};
+
+// The engine of an SQLite connection, or nullptr when `db` is on another engine.
+std::unique_ptr<Bulk::Engine> sqliteBulkEngine(Database& db);
+
+// Statement texts shared by every engine.
+QString insertSql(const Table& table, const QStringList& columns);
+
+}  // namespace ovaft::data
