@@ -2,10 +2,13 @@
 
 #include "interchange/csv/csvfile.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QSqlDatabase>
-#include <QSqlError>
+#include "core/dates.h"
+#include "data/bulk.h"
+
+#include <QIODevice>
+
+#include <string>
+#include <string_view>
 
 namespace ovaft::csv {
 
@@ -32,11 +35,126 @@ std::optional<QString> employeeCondition(const data::Table& t) {
 }
 
 QString orderOf(const data::Table& t) {
-    if (t.name == QLatin1String("ER")) return QStringLiteral(" ORDER BY RNO");
-    if (t.name == QLatin1String("EE")) return QStringLiteral(" ORDER BY EENO");
-    if (t.name == QLatin1String("PR")) return QStringLiteral(" ORDER BY EENO, PDATE");
-    return QStringLiteral(" ORDER BY rowid");
+    if (t.name == QLatin1String("ER")) return QStringLiteral("RNO");
+    if (t.name == QLatin1String("EE")) return QStringLiteral("EENO");
+    if (t.name == QLatin1String("PR")) return QStringLiteral("EENO, PDATE");
+    return QStringLiteral("rowid");
 }
+
+
+// The text of a stored value as the export writes it, appended to `out` as
+// UTF-8: the same as data::displayOf() of the value, without a QVariant or a
+// QString on the way.
+class FieldWriter {
+public:
+    explicit FieldWriter(std::string& out) : out_(out) {}
+
+    void value(const data::Column& c, const data::BulkRow& row, int i) {
+        switch (c.type) {
+        case data::ColumnType::Money: return scaled(row.isNull(i) ? 0 : row.integer(i), Money::kScale, 2);
+        case data::ColumnType::Rate: return scaled(row.isNull(i) ? 0 : row.integer(i), Rate::kScale, Rate::kScale);
+        case data::ColumnType::Number: return scaled(row.isNull(i) ? 0 : row.integer(i), c.decimals, c.decimals);
+        case data::ColumnType::Int: return scaled(row.isNull(i) ? 0 : row.integer(i), 0, 0);
+        case data::ColumnType::Date: return date(row, i);
+        default: return text(row, i);
+        }
+    }
+
+private:
+    // Rounded half away from zero to `decimals`, written with exactly that many.
+    void scaled(long long stored, int scale, int decimals) {
+        __int128 v = stored;
+        if (decimals < scale) {
+            const __int128 step = pow10(scale - decimals);
+            const __int128 half = step / 2;
+            v = v >= 0 ? (v + half) / step : -((-v + half) / step);
+        }
+        const bool negative = v < 0;
+        unsigned __int128 mag = negative ? static_cast<unsigned __int128>(-v) : static_cast<unsigned __int128>(v);
+        char digits[48];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + static_cast<int>(mag % 10));
+            mag /= 10;
+        } while (mag > 0 || n <= decimals);
+        if (negative) out_ += '-';
+        for (int k = n - 1; k >= 0; --k) {
+            out_ += digits[k];
+            if (k == decimals && decimals > 0) out_ += '.';
+        }
+    }
+    static __int128 pow10(int n) {
+        __int128 p = 1;
+        while (n-- > 0) p *= 10;
+        return p;
+    }
+
+    void date(const data::BulkRow& row, int i) {
+        const std::string_view s = row.bytes(i);
+        // The stored yyyy-mm-dd of a real day becomes mm/dd/yyyy; anything else is no date.
+        if (s.size() == 10 && s[4] == '-' && s[7] == '-' && row.date(i).isValid()) {
+            out_.append(s.substr(5, 2)).append(1, '/').append(s.substr(8, 2)).append(1, '/').append(s.substr(0, 4));
+            return;
+        }
+        if (row.isNull(i) || row.cell(i).kind != data::CellKind::Text) return;
+        const auto d = parseIsoDate(row.text(i));
+        if (d) out_ += formatLongDate(*d).toStdString();
+    }
+
+    // As stored, quoted only when it has to be (the rules of csvField()).
+    void text(const data::BulkRow& row, int i) {
+        const data::Cell& cell = row.cell(i);
+        if (cell.kind == data::CellKind::Integer || cell.kind == data::CellKind::Real) {
+            out_ += row.text(i).toStdString();
+            return;
+        }
+        const std::string_view s = row.bytes(i);
+        bool quote = !s.empty() && (s.front() == ' ' || s.back() == ' ' || s.front() == '\t' || s.back() == '\t');
+        if (!quote) quote = s.find_first_of(",\"\n\r") != std::string_view::npos;
+        if (!quote) {
+            out_.append(s);
+            return;
+        }
+        out_ += '"';
+        for (char ch : s) {
+            if (ch == '"') out_ += '"';
+            out_ += ch;
+        }
+        out_ += '"';
+    }
+
+    std::string& out_;
+};
+
+// Bytes for `out`: straight to its device when it has one, through the
+// stream (as text) when it writes into a string.
+class ByteSink {
+public:
+    explicit ByteSink(QTextStream& out) : out_(out), device_(out.device()) {
+        out_.flush();
+        buffer_.reserve(kChunk + 4096);
+    }
+    std::string& buffer() { return buffer_; }
+    void maybeFlush() {
+        if (buffer_.size() >= kChunk) flush();
+    }
+    void flush() {
+        if (buffer_.empty()) return;
+        if (device_) {
+            if (device_->write(buffer_.data(), static_cast<qint64>(buffer_.size())) != static_cast<qint64>(buffer_.size()))
+                out_.setStatus(QTextStream::WriteFailed);
+        } else {
+            out_ << QString::fromUtf8(buffer_.data(), static_cast<qsizetype>(buffer_.size()));
+        }
+        buffer_.clear();
+    }
+
+private:
+    static constexpr size_t kChunk = 256 * 1024;
+    QTextStream& out_;
+    QIODevice* device_;
+    std::string buffer_;
+};
 
 }  // namespace
 
@@ -46,58 +164,58 @@ qint64 exportTable(data::Database& db, const QString& tableName, const ExportFil
     if (!table) throw ExportError(QStringLiteral("there is no table ") + tableName);
 
     QStringList conditions;
-    QVariantList params;
+    std::vector<data::Cell> params;
+    QVariantList countParams;
     if (filter.employer) {
         const auto c = employerCondition(*table);
         if (!c) throw ExportError(QStringLiteral("table ") + table->name + QStringLiteral(" has no employer column"));
         conditions << *c;
-        params << *filter.employer;
+        params.push_back(data::Cell::ofInteger(*filter.employer));
+        countParams << *filter.employer;
     }
     if (filter.employee) {
         const auto c = employeeCondition(*table);
         if (!c) throw ExportError(QStringLiteral("table ") + table->name + QStringLiteral(" has no employee column"));
         conditions << *c;
-        params << *filter.employee;
+        params.push_back(data::Cell::ofInteger(*filter.employee));
+        countParams << *filter.employee;
     }
+    const QString where = conditions.join(QStringLiteral(" AND "));
 
     QStringList names;
     for (const data::Column& c : table->columns) names << c.name;
-    const QString where =
-        conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    const QString sql =
-        QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table->name + where +
-        orderOf(*table);
 
-    ProgressCounter counter(progress);
+    ProgressCounter counter(progress, 1024);
     if (progress) {
-        const qint64 total = db.scalar(QStringLiteral("SELECT count(*) FROM ") + table->name + where, params,
-                                       QStringLiteral("Counting the rows of ") + table->name)
-                                 .toLongLong();
+        const qint64 total =
+            db.scalar(QStringLiteral("SELECT count(*) FROM ") + table->name +
+                          (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                      countParams, QStringLiteral("Counting the rows of ") + table->name)
+                .toLongLong();
         counter.begin(QStringLiteral("Exporting ") + table->name, total);
     }
 
-    // Read row by row rather than through Database::select, so that a large
-    // table is not held in memory at once.
-    QSqlQuery q(QSqlDatabase::database(db.connectionName(), false));
-    q.setForwardOnly(true);
-    const QString action = QStringLiteral("Reading table ") + table->name;
-    if (!q.prepare(sql)) throw data::DbError(action, q.lastError().text());
-    for (const QVariant& p : params) q.addBindValue(p);
-    if (!q.exec()) throw data::DbError(action, q.lastError().text());
-
-    out << csvLine(names);
+    // Read row by row, so that a large table is never held in memory at once.
+    data::Bulk bulk(db);
+    const std::unique_ptr<data::BulkReader> reader = bulk.select(*table, names, where, orderOf(*table), params);
+    ByteSink sink(out);
+    std::string& line = sink.buffer();
+    line += csvLine(names).toStdString();
+    FieldWriter field(line);
+    const int columns = static_cast<int>(table->columns.size());
     qint64 rows = 0;
-    QStringList fields;
-    while (q.next()) {
-        fields.clear();
-        for (int i = 0; i < static_cast<int>(table->columns.size()); ++i) {
-            fields << data::displayOf(table->columns[static_cast<size_t>(i)], q.value(i));
+    while (reader->next()) {
+        const data::BulkRow& row = reader->row();
+        for (int i = 0; i < columns; ++i) {
+            if (i > 0) line += ',';
+            field.value(table->columns[static_cast<size_t>(i)], row, i);
         }
-        out << csvLine(fields);
+        line += '\n';
+        sink.maybeFlush();
         ++rows;
         counter.step();
     }
-    if (q.lastError().isValid()) throw data::DbError(action, q.lastError().text());
+    sink.flush();
     return rows;
 }
 

@@ -381,3 +381,34 @@ TEST_F(RecordImportTest, ExportFormatsAndFilters) {
     EXPECT_THROW(csv::exportTable(*db, "QTRST", {.employer = 1}, s), csv::ExportError);
     EXPECT_THROW(csv::exportTable(*db, "NOSUCH", {}, s), csv::ExportError);
 }
+
+// The export writes every stored value as data::displayOf() shows it, also
+// the values a person never types: half cents, negative amounts, nulls,
+// dates that are not days, texts with quotes, commas and blanks at the ends.
+TEST_F(RecordImportTest, ExportedFieldsAreTheStoredValuesAsShown) {
+    db->exec("INSERT INTO PR (EENO, PDATE, LN, FN, SSN, PP_FIT, PP_SS, QTD_FIT, YTD_FIT, PP_NJWKS, QTD_NJWKS, QNO) "
+             "VALUES (1, '2021-02-29', ' lead, \"x\"', 'Zoë', 12, 50, -50, -15049, 922337203685477580, 1005, -3, NULL)");
+    db->exec("INSERT INTO PR (EENO, PDATE, LN, PP_FIT, PP_SS, QTD_FIT) "
+             "VALUES (2, '2022-03-31', 'tail ', 5, -5, 49)");
+    db->exec("INSERT INTO PR (EENO, PDATE, LN) VALUES (3, 'someday', 'line\nbreak')");
+    QString text;
+    QTextStream stream(&text);
+    ASSERT_EQ(csv::exportTable(*db, "PR", {}, stream), 3);
+    stream.flush();
+    const csv::CsvContent exported = csv::parseCsv(text.toUtf8());
+    ASSERT_FALSE(exported.error);
+    ASSERT_EQ(exported.records.size(), 4u);
+    const data::Table& pr = data::table("PR");
+    const std::vector<data::Row> rows = db->select("SELECT * FROM PR ORDER BY EENO, PDATE", {}, "PR");
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const QStringList& fields = exported.records[r + 1].fields;
+        ASSERT_EQ(fields.size(), static_cast<qsizetype>(pr.columns.size()));
+        for (size_t c = 0; c < pr.columns.size(); ++c) {
+            const data::Column& column = pr.columns[c];
+            EXPECT_EQ(fields[static_cast<qsizetype>(c)], data::displayOf(column, rows[r].raw(column.name)))
+                << "row " << r + 1 << ", " << column.name.toStdString();
+        }
+    }
+    EXPECT_EQ(exported.records[1].fields[pr.indexOf("PP_SS")], "-0.01");  // half a cent away from zero
+    EXPECT_EQ(exported.records[1].fields[pr.indexOf("PDATE")], "");       // no 29 February in 2021
+}
