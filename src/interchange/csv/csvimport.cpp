@@ -198,13 +198,30 @@ bool isStateCode(const QString& code) {
     return false;
 }
 
+// The shape of a date a file may give: runs of digits with `separator`
+// between them, each run as long as its mask allows (bit n: n digits).
+bool digitRuns(const QString& t, QChar separator, std::initializer_list<unsigned> lengths) {
+    qsizetype at = 0;
+    bool first = true;
+    for (const unsigned allowed : lengths) {
+        if (!first && (at >= t.size() || t[at++] != separator)) return false;
+        first = false;
+        const qsizetype start = at;
+        while (at < t.size() && t[at] >= u'0' && t[at] <= u'9') ++at;
+        const qsizetype n = at - start;
+        if (n > 8 || !(allowed & (1u << n))) return false;
+    }
+    return at == t.size();
+}
+
+constexpr unsigned kOneOrTwo = (1u << 1) | (1u << 2);
+constexpr unsigned kTwoOrFour = (1u << 2) | (1u << 4);
+
 // mm/dd/yy, mm/dd/yyyy or yyyy-mm-dd.
 std::optional<QDate> parseFileDate(const QString& text) {
-    static const QRegularExpression slashed(QStringLiteral("^\\d{1,2}/\\d{1,2}/(\\d{2}|\\d{4})$"));
-    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
     const QString t = text.trimmed();
-    if (slashed.match(t).hasMatch()) return parseDateText(t);
-    if (iso.match(t).hasMatch()) return parseIsoDate(t);
+    if (digitRuns(t, u'/', {kOneOrTwo, kOneOrTwo, kTwoOrFour})) return parseDateText(t);
+    if (digitRuns(t, u'-', {1u << 4, 1u << 2, 1u << 2})) return parseIsoDate(t);
     return std::nullopt;
 }
 
@@ -634,6 +651,54 @@ struct EmployeeInfo {
     Row ee;
     Row er;
     payroll::TaxSwitches switches;
+    payroll::EmployeeTaxSettings settings;
+    // What every line of the employee asks.
+    long long employer = 0;
+    bool reportsTips = false;      // TIPS_FLAG
+    bool federalWithheld = false;  // FIT_WHFLG
+};
+
+// Every employee with its employer, and the states' settings, read once: a
+// file names a few thousand employees at most, and one statement a table is
+// far quicker than two for each of them.
+class People {
+public:
+    explicit People(Database& db) {
+        std::map<long long, Row> employers;
+        for (Row& er : db.select(QStringLiteral("SELECT * FROM ER"), {}, QStringLiteral("ER"),
+                                 QStringLiteral("Reading the employers")))
+            employers.emplace(er.integer(QStringLiteral("RNO")), std::move(er));
+        for (Row& ee : db.select(QStringLiteral("SELECT * FROM EE"), {}, QStringLiteral("EE"),
+                                 QStringLiteral("Reading the employees"))) {
+            const auto er = employers.find(ee.integer(QStringLiteral("ERNO")));
+            if (er == employers.end()) continue;  // an employee without an employer is not found, as in the window
+            const int number = static_cast<int>(ee.integer(QStringLiteral("EENO")));
+            EmployeeInfo info{ee,
+                              er->second,
+                              payroll::employerTaxSwitches(er->second),
+                              payroll::employeeTaxSettings(ee),
+                              er->first,
+                              ee.flag(QStringLiteral("TIPS_FLAG")),
+                              ee.flag(QStringLiteral("FIT_WHFLG"))};
+            employees_.emplace(number, std::move(info));
+        }
+        for (const Row& st : db.select(QStringLiteral("SELECT * FROM QTRST"), {}, QStringLiteral("QTRST"),
+                                       QStringLiteral("Reading the state settings")))
+            states_.emplace(st.text(QStringLiteral("ST_STATE")), payroll::stateSwitches(st));
+    }
+    const EmployeeInfo* find(int employee) const {
+        const auto e = employees_.find(employee);
+        return e == employees_.end() ? nullptr : &e->second;
+    }
+    // A state without a row has every switch off.
+    payroll::StateSwitches stateSwitches(const QString& state) const {
+        const auto s = states_.find(state);
+        return s == states_.end() ? payroll::StateSwitches() : s->second;
+    }
+
+private:
+    std::map<int, EmployeeInfo> employees_;
+    std::map<QString, payroll::StateSwitches> states_;
 };
 
 const QString kNumeric = QStringLiteral(" Entry must be numeric ");
@@ -658,42 +723,6 @@ std::optional<Money> payAmount(const FileRow& row, const QString& column, Issues
     return m;
 }
 
-// INSERTs of many rows with the same columns through one prepared statement
-// (preparing a statement of 170 columns costs more than running it).
-class RepeatedInsert {
-public:
-    explicit RepeatedInsert(Database& db) : db_(db) {}
-
-    // `line` names the row of the file in a failure.
-    void insert(const RowValues& values, int line) {
-        const auto action = [line] { return QStringLiteral("Adding the pay record of line %1").arg(line); };
-        QStringList names;
-        for (const auto& [name, value] : values.values()) names << name;
-        if (!query_ || names != names_) {
-            query_.emplace(QSqlDatabase::database(db_.connectionName(), false));
-            QStringList marks;
-            for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-            const QString sql = QStringLiteral("INSERT INTO ") + values.table().name + QStringLiteral(" (") +
-                                names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                marks.join(QStringLiteral(", ")) + u')';
-            if (!query_->prepare(sql)) {
-                const QString why = query_->lastError().text();
-                query_.reset();
-                throw data::DbError(action(), why);
-            }
-            names_ = names;
-        }
-        int i = 0;
-        for (const auto& [name, value] : values.values()) query_->bindValue(i++, value);
-        if (!query_->exec()) throw data::DbError(action(), query_->lastError().text());
-    }
-
-private:
-    Database& db_;
-    std::optional<QSqlQuery> query_;
-    QStringList names_;
-};
-
 void importPayRows(Run& run, data::Transaction& tx) {
     Database& db = run.db;
     const ParsedFile& file = run.file;
@@ -701,7 +730,7 @@ void importPayRows(Run& run, data::Transaction& tx) {
     ImportReport& report = run.report;
     Issues& issues = run.issues;
     int& currentLine = run.currentLine;
-    std::map<int, std::optional<EmployeeInfo>> employees;
+    std::optional<People> people;  // read at the first line that names an employee
     std::vector<PayLine> lines;
     const QString notValid = QStringLiteral(
         "Date not valid. Format is mm/dd/yy. You may enter the date separators, but you do not need to do so. The "
@@ -732,21 +761,13 @@ void importPayRows(Run& run, data::Transaction& tx) {
             issues.error(row.line, QStringLiteral("EENO"), QStringLiteral("not an employee number"));
             continue;
         }
-        auto found = employees.find(employee);
-        if (found == employees.end()) {
-            std::optional<EmployeeInfo> info;
-            if (auto ee = payroll::findEmployeeRow(db, employee)) {
-                auto er = db.selectOne(QStringLiteral("SELECT * FROM ER WHERE RNO = ?"), {ee->integer(QStringLiteral("ERNO"))},
-                                       QStringLiteral("ER"), QStringLiteral("Reading the employer"));
-                if (er) info = EmployeeInfo{*ee, *er, payroll::employerTaxSwitches(*er)};
-            }
-            found = employees.emplace(employee, std::move(info)).first;
-        }
-        if (!found->second) {
+        if (!people) people.emplace(db);
+        const EmployeeInfo* found = people->find(employee);
+        if (!found) {
             issues.error(row.line, QStringLiteral("EENO"), QStringLiteral(" Employee not found "));
             continue;
         }
-        const EmployeeInfo& info = *found->second;
+        const EmployeeInfo& info = *found;
         pay.employee = employee;
 
         const Cell* dateCell = row.find(QStringLiteral("PDATE"));
@@ -773,7 +794,7 @@ void importPayRows(Run& run, data::Transaction& tx) {
         const auto fitwh = payAmount(row, QStringLiteral("PP_FITWH"), issues);
         if (wages) pay.entry.taxableWages = *wages;
         if (tips) {
-            if (!tips->isZero() && !info.ee.flag(QStringLiteral("TIPS_FLAG")))
+            if (!tips->isZero() && !info.reportsTips)
                 issues.error(row.line, QStringLiteral("PP_TIPS"),
                              QStringLiteral("this employee reports no tips (TIPS_FLAG is N)"));
             pay.entry.tips = *tips;
@@ -781,7 +802,7 @@ void importPayRows(Run& run, data::Transaction& tx) {
         if (dc) pay.entry.nonTaxableComp = *dc;
         if (fx1) pay.entry.subS = *fx1;
         if (fitwh) {
-            if (!fitwh->isZero() && !info.ee.flag(QStringLiteral("FIT_WHFLG")))
+            if (!fitwh->isZero() && !info.federalWithheld)
                 issues.error(row.line, QStringLiteral("PP_FITWH"),
                              QStringLiteral("federal income tax is not withheld from this employee (FIT_WHFLG is N)"));
             else if (wages && *fitwh > Money() && *fitwh >= *wages)  // as the window: a negative correction passes
@@ -832,30 +853,54 @@ void importPayRows(Run& run, data::Transaction& tx) {
 
     // Each employee's records in date order, whatever the order of the file;
     // a date named twice is a duplicate at its later line.
-    std::stable_sort(lines.begin(), lines.end(), [](const PayLine& a, const PayLine& b) {
-        if (a.employee != b.employee) return a.employee < b.employee;
-        if (a.date != b.date) return a.date < b.date;
-        return a.line < b.line;
-    });
+    {
+        // Sorted through their places: a line of the file is too big to move around.
+        std::vector<std::uint32_t> order(lines.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+            const PayLine& a = lines[x];
+            const PayLine& b = lines[y];
+            if (a.employee != b.employee) return a.employee < b.employee;
+            if (a.date != b.date) return a.date < b.date;
+            return a.line < b.line;
+        });
+        std::vector<PayLine> sorted;
+        sorted.reserve(lines.size());
+        for (std::uint32_t i : order) sorted.push_back(std::move(lines[i]));
+        lines = std::move(sorted);
+    }
 
     std::map<std::pair<int, QString>, payroll::PayContext> contexts;
-    RepeatedInsert inserter(db);
     // The pay window entered from the employer keeps the date just used in
     // the employer's DTLMT, and the next payroll run starts from it: after an
     // import that is the latest pay date stored for each employer.
     std::map<long long, QDate> lastPayDate;
     run.counter.begin(QStringLiteral("Computing and storing pay records"), static_cast<std::int64_t>(lines.size()));
+    if (lines.empty()) return;
+
+    // The pay dates already stored for the file's employees, in one pass.
+    std::map<int, std::set<QDate>> storedDates;
+    data::Bulk bulk(db);
+    {
+        const auto reader = bulk.select(data::table(QStringLiteral("PR")), {QStringLiteral("EENO"), QStringLiteral("PDATE")},
+                                        QStringLiteral("EENO >= ? AND EENO <= ?"), {},
+                                        {data::Cell::ofInteger(lines.front().employee),
+                                         data::Cell::ofInteger(lines.back().employee)});
+        while (reader->next()) storedDates[static_cast<int>(reader->row().integer(0))].insert(reader->row().date(1));
+    }
+    // Every record goes in through one statement, prepared once.
+    const std::unique_ptr<data::BulkWriter> insert =
+        bulk.insert(data::table(QStringLiteral("PR")), payroll::PayRecordFill::columns());
+    const payroll::PayRecordFill fill(insert->shape());
+
     for (size_t first = 0; first < lines.size();) {
         size_t end = first;
         while (end < lines.size() && lines[end].employee == lines[first].employee) ++end;
         const int employee = lines[first].employee;
-        const EmployeeInfo& info = *employees.at(employee);
+        const EmployeeInfo& info = *people->find(employee);
         currentLine = lines[first].line;
 
-        std::set<QDate> stored;
-        for (const Row& r : db.select(QStringLiteral("SELECT PDATE FROM PR WHERE EENO = ?"), {employee}, QStringLiteral("PR"),
-                                      QStringLiteral("Reading the pay records")))
-            stored.insert(r.date(QStringLiteral("PDATE")));
+        std::set<QDate>& stored = storedDates[employee];
         // The employee's records of the file come after every stored one (the
         // usual case): each record's previous one is the record just made.
         // Otherwise every record is saved through the re-totalling of the
@@ -867,7 +912,10 @@ void importPayRows(Run& run, data::Transaction& tx) {
                                           "re-totalled, but their withholding is not recomputed")
                                .arg(employee));
         std::optional<payroll::PayRecord> previous;
-        if (appending) previous = payroll::previousPayRecord(db, employee, lines[first].date);
+        if (appending && !stored.empty()) previous = payroll::previousPayRecord(db, employee, lines[first].date);
+        bool identitySet = false;
+        // What a new record of the employee starts with; only its date changes.
+        payroll::PayRecord blank = payroll::newPayRecord(info.ee, lines[first].date, lines[first].taxState);
 
         for (size_t i = first; i < end; ++i) {
             const PayLine& pay = lines[i];
@@ -880,11 +928,17 @@ void importPayRows(Run& run, data::Transaction& tx) {
             const auto key = std::make_pair(employee, pay.taxState);
             auto ctx = contexts.find(key);
             if (ctx == contexts.end())
-                ctx = contexts.emplace(key, payroll::loadPayContext(db, employee, pay.taxState, info.switches)).first;
+                ctx = contexts.emplace(key, payroll::PayContext{info.settings, people->stateSwitches(pay.taxState),
+                                                                info.switches})
+                          .first;
 
             try {
                 if (!appending) previous = payroll::previousPayRecord(db, employee, pay.date);
-                const payroll::PayRecord base = payroll::newPayRecord(info.ee, pay.date, pay.taxState);
+                payroll::PayRecord& base = blank;
+                base.payDate = pay.date;
+                base.taxState = pay.taxState;
+                base.quarter = payroll::quarterOf(pay.date);
+                base.year = payroll::yearOf(pay.date);
                 payroll::PayEntry entry = pay.entry;
                 const payroll::PayRecord* before = previous ? &*previous : nullptr;
                 payroll::PayComputation c = payroll::computePayRecord(ctx->second, entry, base, before);
@@ -912,17 +966,21 @@ void importPayRows(Run& run, data::Transaction& tx) {
                 if (typedAny) c = payroll::computePayRecord(ctx->second, entry, base, before);
 
                 if (appending) {
-                    RowValues values = payroll::payRecordValues(c.record);
-                    values.set(QStringLiteral("EENO"), static_cast<long long>(employee))
-                        .set(QStringLiteral("PDATE"), pay.date);
-                    inserter.insert(values, pay.line);
-                    previous = c.record;
+                    if (!identitySet) fill.identity(c.record, insert->row());
+                    identitySet = true;
+                    fill.amounts(c.record, insert->row());
+                    try {
+                        insert->write();
+                    } catch (const data::DbError& e) {
+                        throw data::DbError(QStringLiteral("Adding the pay record of line %1").arg(pay.line), e.detail());
+                    }
+                    previous = std::move(c.record);
                 } else {
                     payroll::savePayRecord(db, c.record, &tx);
                 }
                 stored.insert(pay.date);
                 ++report.rowsStored;
-                QDate& last = lastPayDate[info.er.integer(QStringLiteral("RNO"))];
+                QDate& last = lastPayDate[info.employer];
                 if (!last.isValid() || pay.date > last) last = pay.date;
             } catch (const payroll::AmountTooLarge& e) {
                 issues.error(pay.line, e.column(), e.userText());
