@@ -351,12 +351,42 @@ bool applyCells(const FileRow& row, RowValues& values, const QStringList& handle
     return ok;
 }
 
+// Rows of one table written through one statement prepared once, each from
+// the values a new record starts with and the file gave (RowValues already
+// hold every value in its storage form).
+class RowWriter {
+public:
+    RowWriter(Database& db, const data::Table& table) : bulk_(db), writer_(bulk_.insert(table)) {}
+
+    void write(const RowValues& values, const QString& action) {
+        data::RowBuffer& row = writer_->row();
+        row.clear();
+        for (const auto& [name, value] : values.values()) {
+            const int at = writer_->shape().indexOf(name);
+            if (at < 0) continue;
+            if (value.isNull()) row.setNull(at);
+            else if (value.typeId() == QMetaType::QString) row.set(at, value.toString());
+            else row.set(at, value.toLongLong());
+        }
+        try {
+            writer_->write();
+        } catch (const data::DbError& e) {
+            throw data::DbError(action, e.detail());
+        }
+    }
+
+private:
+    data::Bulk bulk_;
+    std::unique_ptr<data::BulkWriter> writer_;
+};
+
 // ---------------------------------------------------------------- employers
 
 void importEmployerRows(Run& run) {
     Database& db = run.db;
     Issues& issues = run.issues;
     run.counter.begin(QStringLiteral("Importing employers"), static_cast<std::int64_t>(run.file.rows.size()));
+    RowWriter writer(db, data::table(QStringLiteral("ER")));
     for (const FileRow& row : run.file.rows) {
         run.currentLine = row.line;
         run.counter.step();
@@ -425,7 +455,7 @@ void importEmployerRows(Run& run) {
 
         if (issues.count() != before) continue;
         values.set(QStringLiteral("RNO"), db.allocateKey(data::KeyCounter::Employer));
-        db.insert(values, QStringLiteral("Adding the employer of line %1").arg(row.line));
+        writer.write(values, QStringLiteral("Adding the employer of line %1").arg(row.line));
         ++run.report.rowsStored;
     }
 }
@@ -448,6 +478,7 @@ void importEmployeeRows(Run& run) {
     const auto text = [](employees::Msg m) { return employees::messageText(m).text; };
 
     run.counter.begin(QStringLiteral("Importing employees"), static_cast<std::int64_t>(run.file.rows.size()));
+    RowWriter writer(db, data::table(QStringLiteral("EE")));
     for (const FileRow& row : run.file.rows) {
         run.currentLine = row.line;
         run.counter.step();
@@ -607,7 +638,7 @@ void importEmployeeRows(Run& run) {
         }
 
         values.set(QStringLiteral("EENO"), db.allocateKey(data::KeyCounter::Employee));
-        db.insert(values, QStringLiteral("Adding the employee of line %1").arg(row.line));
+        writer.write(values, QStringLiteral("Adding the employee of line %1").arg(row.line));
         ++run.report.rowsStored;
     }
 }
