@@ -10,6 +10,7 @@
 #include "core/dates.h"
 #include "interchange/csv/csvexport.h"
 #include "interchange/csv/csvimport.h"
+#include "payroll/payrecords.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -137,10 +138,33 @@ double rawInsertSeconds(const QString& csvPath) {
     return since(start);
 }
 
+// The engine alone writing the very rows our import made (copied from the
+// imported file into a copy of the company without pay): what an import of
+// these 92-column records costs the database itself, whatever we do.
+double engineSameRowsSeconds(const QString& imported, const QString& base) {
+    const QString path = folder().filePath("engine.mdb");
+    QFile::remove(path);
+    QFile::copy(base, path);
+    sqlite3* db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db, "open");
+    const QByteArray attach = "ATTACH '" + imported.toUtf8() + "' AS imported";
+    check(sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr), db, "attach");
+    const QByteArray columns = payroll::PayRecordFill::columns().join(", ").toUtf8();
+    const auto start = Clock::now();
+    check(sqlite3_exec(db, ("BEGIN; INSERT INTO main.PR (" + columns + ") SELECT " + columns +
+                            " FROM imported.PR ORDER BY EENO, PDATE; COMMIT")
+                               .constData(),
+                       nullptr, nullptr, nullptr),
+          db, "copying the rows");
+    const double seconds = since(start);
+    sqlite3_close(db);
+    return seconds;
+}
+
 void BM_ImportPayRecords(benchmark::State& state) {
     const Company& c = company();
     const int records = kEmployees * kWeeks;
-    double ours = 0, theirs = 0;
+    double ours = 0, theirs = 0, engine = 0;
     for (auto _ : state) {
         const QString work = folder().filePath("work.mdb");
         QFile::remove(work);
@@ -156,12 +180,15 @@ void BM_ImportPayRecords(benchmark::State& state) {
         state.SetIterationTime(seconds);
         ours += seconds;
         theirs += rawInsertSeconds(c.payCsv);
+        engine += engineSameRowsSeconds(work, c.baseDb);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["records"] = records;
     state.counters["ours_s"] = ours / n;
     state.counters["raw_insert_s"] = theirs / n;
     state.counters["ratio"] = ours / theirs;
+    // What bounds the ratio: the engine's own insert of the same full rows.
+    state.counters["engine_same_rows_s"] = engine / n;
 }
 BENCHMARK(BM_ImportPayRecords)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
 

@@ -63,31 +63,31 @@ public:
 private:
     // Rounded half away from zero to `decimals`, written with exactly that many.
     void scaled(long long stored, int scale, int decimals) {
-        __int128 v = stored;
+        // |stored| <= 2^63, so its magnitude and the rounding fit 64 unsigned bits.
+        const bool negative = stored < 0;
+        unsigned long long mag = negative ? 0ULL - static_cast<unsigned long long>(stored)
+                                          : static_cast<unsigned long long>(stored);
         if (decimals < scale) {
-            const __int128 step = pow10(scale - decimals);
-            const __int128 half = step / 2;
-            v = v >= 0 ? (v + half) / step : -((-v + half) / step);
+            const unsigned long long step = kPow10[scale - decimals];
+            mag = mag / step + (2 * (mag % step) >= step ? 1 : 0);
         }
-        const bool negative = v < 0;
-        unsigned __int128 mag = negative ? static_cast<unsigned __int128>(-v) : static_cast<unsigned __int128>(v);
-        char digits[48];
+        // Written backwards into a small buffer, then appended at once.
+        char text[32];
+        char* p = text + sizeof text;
         int n = 0;
+        bool zero = true;
         do {
-            digits[n++] = static_cast<char>('0' + static_cast<int>(mag % 10));
+            const char digit = static_cast<char>('0' + mag % 10);
+            zero = zero && digit == '0';
+            *--p = digit;
             mag /= 10;
+            if (++n == decimals) *--p = '.';
         } while (mag > 0 || n <= decimals);
-        if (negative) out_ += '-';
-        for (int k = n - 1; k >= 0; --k) {
-            out_ += digits[k];
-            if (k == decimals && decimals > 0) out_ += '.';
-        }
+        if (negative && !zero) *--p = '-';  // no "-0.00"
+        out_.append(p, static_cast<size_t>(text + sizeof text - p));
     }
-    static __int128 pow10(int n) {
-        __int128 p = 1;
-        while (n-- > 0) p *= 10;
-        return p;
-    }
+    static constexpr unsigned long long kPow10[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL,
+                                                    1000000ULL, 10000000ULL, 100000000ULL};
 
     void date(const data::BulkRow& row, int i) {
         const std::string_view s = row.bytes(i);

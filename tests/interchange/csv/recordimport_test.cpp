@@ -390,14 +390,16 @@ TEST_F(RecordImportTest, ExportedFieldsAreTheStoredValuesAsShown) {
              "VALUES (1, '2021-02-29', ' lead, \"x\"', 'Zoë', 12, 50, -50, -15049, 922337203685477580, 1005, -3, NULL)");
     db->exec("INSERT INTO PR (EENO, PDATE, LN, PP_FIT, PP_SS, QTD_FIT) "
              "VALUES (2, '2022-03-31', 'tail ', 5, -5, 49)");
+    db->exec("INSERT INTO PR (EENO, PDATE, PP_FIT, PP_SS, QTD_FIT, YTD_FIT) "
+             "VALUES (4, '2021-12-31', -9223372036854775807, 9223372036854775807, -49, -150)");
     db->exec("INSERT INTO PR (EENO, PDATE, LN) VALUES (3, 'someday', 'line\nbreak')");
     QString text;
     QTextStream stream(&text);
-    ASSERT_EQ(csv::exportTable(*db, "PR", {}, stream), 3);
+    ASSERT_EQ(csv::exportTable(*db, "PR", {}, stream), 4);
     stream.flush();
     const csv::CsvContent exported = csv::parseCsv(text.toUtf8());
     ASSERT_FALSE(exported.error);
-    ASSERT_EQ(exported.records.size(), 4u);
+    ASSERT_EQ(exported.records.size(), 5u);
     const data::Table& pr = data::table("PR");
     const std::vector<data::Row> rows = db->select("SELECT * FROM PR ORDER BY EENO, PDATE", {}, "PR");
     for (size_t r = 0; r < rows.size(); ++r) {
