@@ -42,6 +42,11 @@ public:
     }
 
     void show(const Message& m) override {
+        // A message ends the progress line first, so it is not written into it.
+        if (counter_) {
+            finishSteps();
+            counter_->end();
+        }
         const bool success =
             m.text == messages::backupComplete().text || m.text == messages::restoreComplete().text;
         (success ? out_ : err_) << m.text.trimmed() << Qt::endl;
