@@ -4,9 +4,8 @@
 // would have put at the end, so the checks after it are reached as well.
 #include "backup/savedtable.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 
 #include <cstddef>
@@ -18,11 +17,8 @@ using namespace ovaft::backup;
 namespace {
 
 QString filePath() {
-    static const QString path = [] {
-        const QString dir = QDir::tempPath() + QStringLiteral("/ovaft-fuzz-%1").arg(QCoreApplication::applicationPid());
-        QDir().mkpath(dir);
-        return dir + QStringLiteral("/TABLE.RST");
-    }();
+    static QTemporaryDir dir;
+    static const QString path = dir.filePath(QStringLiteral("TABLE.RST"));
     return path;
 }
 
