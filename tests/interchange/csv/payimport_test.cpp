@@ -308,24 +308,6 @@ TEST_F(PayImportTest, ComputedColumnsAreRefusedInTheHeader) {
               (std::vector<T>{{1, "PDATE", "the file must have this column"}}));
 }
 
-namespace {
-
-// Records what an import tells a progress bar.
-struct RecordedProgress : ProgressSink {
-    QStringList pieces;  // "what/total/last done"
-    std::int64_t last = 0;
-    void begin(const QString& what, std::int64_t total) override {
-        pieces << what + "/" + QString::number(total);
-        last = 0;
-    }
-    void advance(std::int64_t done) override {
-        EXPECT_GE(done, last);
-        last = done;
-    }
-    void finish() override { pieces.last() += "/" + QString::number(last); }
-};
-
-}  // namespace
 
 // The pay window entered from the employer keeps the date just used as the
 // employer's DTLMT, where the next payroll run starts; after an import it is

@@ -395,7 +395,9 @@ TEST_F(RecordImportTest, ExportedFieldsAreTheStoredValuesAsShown) {
     db->exec("INSERT INTO PR (EENO, PDATE, LN) VALUES (3, 'someday', 'line\nbreak')");
     QString text;
     QTextStream stream(&text);
-    ASSERT_EQ(csv::exportTable(*db, "PR", {}, stream), 4);
+    RecordedProgress progress;
+    ASSERT_EQ(csv::exportTable(*db, "PR", {}, stream, &progress), 4);
+    EXPECT_EQ(progress.pieces, QStringList({"Exporting PR/4/4"}));
     stream.flush();
     const csv::CsvContent exported = csv::parseCsv(text.toUtf8());
     ASSERT_FALSE(exported.error);

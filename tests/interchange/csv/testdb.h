@@ -5,6 +5,7 @@
 #include "core/programvalues.h"
 #include "data/database.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,22 @@ namespace ovaft::testing {
 
 inline Money money(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
 inline Rate rate(const char* text) { return *Rate::parse(QString::fromLatin1(text)); }
+
+// Records what an import or an export tells a progress bar: one entry
+// "what/total/last count" per piece of work.
+struct RecordedProgress : ProgressSink {
+    QStringList pieces;
+    std::int64_t last = 0;
+    void begin(const QString& what, std::int64_t total) override {
+        pieces << what + "/" + QString::number(total);
+        last = 0;
+    }
+    void advance(std::int64_t done) override {
+        EXPECT_GE(done, last);
+        last = done;
+    }
+    void finish() override { pieces.last() += "/" + QString::number(last); }
+};
 
 class CliDatabaseTest : public ::testing::Test {
 protected:
