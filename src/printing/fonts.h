@@ -14,4 +14,7 @@ QString substituteFontFamily(const QString& family);
 // The font a placed text is drawn in (size in points).
 QFont pageFont(const QString& family, double size, bool bold);
 
+// How wide `text` is on the page, in inches, in the font a placed text is drawn in.
+double textWidthInch(const QString& text, const QString& family, double size, bool bold);
+
 }  // namespace ovaft::printing

@@ -2,28 +2,97 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 
 namespace ovaft::ui {
 
-Grid::Grid(QWidget* parent) : QTableWidget(parent) {
+// ---------------------------------------------------------------- model
+
+void GridModel::setHeadings(const QStringList& headings) {
+    beginResetModel();
+    headings_ = headings;
+    rows_.clear();
+    endResetModel();
+}
+
+QStringList GridModel::fitted(QStringList fields) const {
+    const int n = static_cast<int>(headings_.size());
+    while (fields.size() < n) fields << QString();
+    if (fields.size() > n) fields = fields.mid(0, n);
+    return fields;
+}
+
+void GridModel::setRows(std::vector<QStringList> rows) {
+    beginResetModel();
+    for (QStringList& r : rows) r = fitted(std::move(r));
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+int GridModel::appendRow(QStringList fields) {
+    const int n = static_cast<int>(rows_.size());
+    beginInsertRows({}, n, n);
+    rows_.push_back(fitted(std::move(fields)));
+    endInsertRows();
+    return n;
+}
+
+bool GridModel::replaceRow(int n, QStringList fields) {
+    if (n < 0 || n >= static_cast<int>(rows_.size())) return false;
+    rows_[n] = fitted(std::move(fields));
+    emit dataChanged(index(n, 0), index(n, std::max(0, columnCount() - 1)));
+    return true;
+}
+
+const QStringList* GridModel::rowAt(int n) const {
+    if (n < 0 || n >= static_cast<int>(rows_.size())) return nullptr;
+    return &rows_[n];
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(headings_.size());
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    const QStringList* r = rowAt(index.row());
+    if (!r || index.column() >= r->size()) return {};
+    return r->at(index.column());
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+    if (section < 0 || section >= headings_.size()) return {};
+    return headings_.at(section);
+}
+
+// ---------------------------------------------------------------- view
+
+Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
+    setModel(model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setVisible(false);
+    // Every row is one line high: a fixed section size spares the view measuring each row.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
-    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { emit rowDoubleClicked(row); });
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid()) emit rowDoubleClicked(i.row());
+    });
 }
 
 void Grid::setColumns(const std::vector<GridColumn>& columns) {
     columns_ = columns;
-    clear();
-    setRowCount(0);
-    setColumnCount(static_cast<int>(columns.size()));
     QStringList headings;
     for (const GridColumn& c : columns) headings << c.heading;
-    setHorizontalHeaderLabels(headings);
+    model_->setHeadings(headings);
     const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('N'));
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
         const int byText = fontMetrics().horizontalAdvance(columns[i].heading) + 12;
@@ -37,40 +106,34 @@ int Grid::columnOf(const QString& name) const {
     return -1;
 }
 
+QString Grid::heading(int column) const { return model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(); }
+
 void Grid::clearRows() {
     clearSelection();
-    setRowCount(0);
+    model_->setRows({});
 }
 
-int Grid::addRow(const QStringList& fields) {
-    const int n = rowCount();
-    insertRow(n);
-    for (int c = 0; c < columnCount(); ++c) setItem(n, c, new QTableWidgetItem(c < fields.size() ? fields.at(c) : QString()));
-    return n;
+void Grid::setRows(std::vector<QStringList> rows) {
+    clearSelection();
+    model_->setRows(std::move(rows));
 }
+
+int Grid::addRow(const QStringList& fields) { return model_->appendRow(fields); }
 
 std::optional<QStringList> Grid::row(int n) const {
-    if (n < 0 || n >= rowCount()) return std::nullopt;
-    QStringList fields;
-    for (int c = 0; c < columnCount(); ++c) {
-        const QTableWidgetItem* it = item(n, c);
-        fields << (it ? it->text() : QString());
-    }
-    return fields;
+    const QStringList* r = model_->rowAt(n);
+    if (!r) return std::nullopt;
+    return *r;
 }
 
 QString Grid::field(int n, const QString& column) const {
     const int c = columnOf(column);
-    if (c < 0 || n < 0 || n >= rowCount()) return {};
-    const QTableWidgetItem* it = item(n, c);
-    return it ? it->text() : QString();
+    const QStringList* r = model_->rowAt(n);
+    if (c < 0 || !r || c >= r->size()) return {};
+    return r->at(c);
 }
 
-bool Grid::updateRow(int n, const QStringList& fields) {
-    if (n < 0 || n >= rowCount()) return false;
-    for (int c = 0; c < columnCount(); ++c) setItem(n, c, new QTableWidgetItem(c < fields.size() ? fields.at(c) : QString()));
-    return true;
-}
+bool Grid::updateRow(int n, const QStringList& fields) { return model_->replaceRow(n, fields); }
 
 int Grid::selectedRow() const {
     const auto rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
@@ -78,12 +141,12 @@ int Grid::selectedRow() const {
 }
 
 void Grid::selectRow(int n) {
-    if (n < 0 || n >= rowCount()) {
+    if (n < 0 || n >= rows()) {
         clearSelection();
         return;
     }
-    QTableWidget::selectRow(n);
-    setCurrentCell(n, 0);
+    QTableView::selectRow(n);
+    setCurrentIndex(model_->index(n, 0));
 }
 
 }  // namespace ovaft::ui

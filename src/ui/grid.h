@@ -1,9 +1,12 @@
 // A grid of rows with column headings (the employer, employee and pay-record
 // lists): whole-row selection, read-only cells, a double click on a row.
+// The rows live in one model filled in one pass, so a list of thousands of
+// rows shows at once.
 #pragma once
 
+#include <QAbstractTableModel>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <optional>
 #include <vector>
@@ -16,7 +19,31 @@ struct GridColumn {
     QString heading;  // shown heading, blanks kept
 };
 
-class Grid : public QTableWidget {
+// The texts of a grid's rows, as the view shows them.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setHeadings(const QStringList& headings);
+    // Replaces every row at once (one reset, however many rows).
+    void setRows(std::vector<QStringList> rows);
+    int appendRow(QStringList fields);
+    bool replaceRow(int n, QStringList fields);
+    const QStringList* rowAt(int n) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QStringList fitted(QStringList fields) const;
+    QStringList headings_;
+    std::vector<QStringList> rows_;
+};
+
+class Grid : public QTableView {
     Q_OBJECT
 public:
     explicit Grid(QWidget* parent = nullptr);
@@ -24,8 +51,11 @@ public:
     void setColumns(const std::vector<GridColumn>& columns);
     const std::vector<GridColumn>& columns() const { return columns_; }
     int columnOf(const QString& name) const;  // -1 when unknown
+    QString heading(int column) const;        // the shown heading ("" when out of range)
 
     void clearRows();
+    // Replaces every row in one pass; missing fields are blank, extra ones ignored.
+    void setRows(std::vector<QStringList> rows);
     // Appends a row; missing fields are blank, extra ones are ignored. Returns its index.
     int addRow(const QStringList& fields);
     // Row n's fields, or nothing when there is no such row.
@@ -34,7 +64,8 @@ public:
     QString field(int n, const QString& column) const;
     // Replaces row n's fields; false when there is no such row.
     bool updateRow(int n, const QStringList& fields);
-    int rows() const { return rowCount(); }
+    int rows() const { return model_->rowCount(); }
+    int columnCount() const { return model_->columnCount(); }
     // The selected row, -1 when none.
     int selectedRow() const;
     void selectRow(int n);  // -1 clears the selection
@@ -43,6 +74,7 @@ signals:
     void rowDoubleClicked(int row);
 
 private:
+    GridModel* model_;
     std::vector<GridColumn> columns_;
 };
 

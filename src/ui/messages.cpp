@@ -1,7 +1,9 @@
 #include "ui/messages.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace ovaft::ui {
 
@@ -37,7 +39,14 @@ public:
             mb.setEscapeButton(QMessageBox::Ok);
             break;
         }
+        // The field being typed in gets the keyboard back once the box is gone,
+        // also where the window manager would hand it to another window.
+        QPointer<QWidget> focused = QApplication::focusWidget();
         mb.exec();
+        if (focused && focused->isVisible() && focused->isEnabled()) {
+            focused->window()->activateWindow();
+            focused->setFocus(Qt::OtherFocusReason);
+        }
         switch (mb.standardButton(mb.clickedButton())) {
         case QMessageBox::Cancel: return MsgResult::Cancel;
         case QMessageBox::Yes: return MsgResult::Yes;

@@ -2,11 +2,21 @@
 
 #include "core/programvalues.h"
 
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 namespace ovaft::ui {
 
@@ -15,6 +25,43 @@ namespace {
 // sides and the caption bar.
 constexpr int kFrameWidthPx = 8;
 constexpr int kFrameHeightPx = 31;
+// Widgets that take typed text: Enter there is the field's own business.
+bool takesText(const QWidget* w) {
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+        qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
+        return true;
+    const auto* combo = qobject_cast<const QComboBox*>(w);
+    return combo && combo->isEditable();
+}
+
+// The widgets Tab stops at below `root`, in layout order.
+void collectTabStops(QWidget* root, std::vector<QWidget*>& into) {
+    std::vector<QWidget*> children;
+    for (QObject* o : root->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) children.push_back(w);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    // Controls whose tops are this close stand on one line and go left to right.
+    constexpr int kSameLinePx = 8;
+    for (std::size_t i = 0; i < children.size();) {
+        std::size_t j = i + 1;
+        while (j < children.size() && children[j]->y() - children[i]->y() <= kSameLinePx) ++j;
+        std::stable_sort(children.begin() + static_cast<std::ptrdiff_t>(i), children.begin() + static_cast<std::ptrdiff_t>(j),
+                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        i = j;
+    }
+    for (QWidget* w : children) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            into.push_back(tabs);
+            for (int p = 0; p < tabs->count(); ++p) collectTabStops(tabs->widget(p), into);
+        } else if (w->focusPolicy() & Qt::TabFocus) {
+            into.push_back(w);
+        } else {
+            collectTabStops(w, into);
+        }
+    }
+}
+
 }  // namespace
 
 Window::Window(const QString& unit, QWidget* parent) : QDialog(parent), unit_(unit), client_(new QWidget(this)) {
@@ -80,10 +127,19 @@ void Window::closeWindow() {
     if (running_) done(QDialog::Accepted);
 }
 
+void Window::orderTabs() {
+    std::vector<QWidget*> stops;
+    collectTabStops(client_, stops);
+    for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
+    applyDocumentedTabOrder();
+    tabsOrdered_ = true;
+}
+
 int Window::run() {
     closeRequested_ = false;
     load();
     if (closeRequested_) return QDialog::Rejected;
+    if (!tabsOrdered_) orderTabs();
     running_ = true;
     emit aboutToShow();
     // The flag may have been set by a handler of aboutToShow.
@@ -112,6 +168,20 @@ void Window::keyPressEvent(QKeyEvent* event) {
             event->ignore();
         }
         return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // A focused push button is pressed by Enter; in a field that takes text
+        // Enter does what that field does with it and presses nothing else.
+        QWidget* focused = focusWidget();
+        if (auto* button = qobject_cast<QPushButton*>(focused)) {
+            if (button->isEnabled() && button->isVisibleTo(this)) button->click();
+            event->accept();
+            return;
+        }
+        if (takesText(focused)) {
+            event->accept();
+            return;
+        }
     }
     QDialog::keyPressEvent(event);
 }

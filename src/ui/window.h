@@ -58,6 +58,11 @@ public:
     // load(), then modal until closed. Returns the QDialog result.
     int run();
 
+    // Puts the tab order in layout order: top to bottom, left to right, each
+    // frame's controls in the frame's place; then applyDocumentedTabOrder().
+    // run() does this before the window first shows.
+    void orderTabs();
+
 signals:
     // Emitted when the window is about to show (after load), for tests that drive it.
     void aboutToShow();
@@ -66,6 +71,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The close box (or Alt+F4): true lets the window close. The default lets it.
     virtual bool closeBoxPressed() { return true; }
+    // A window whose controls have a documented tab order of their own sets it
+    // here; it then stands over the layout order.
+    virtual void applyDocumentedTabOrder() {}
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,6 +88,7 @@ private:
     Controls controls_;
     bool closeRequested_ = false;
     bool running_ = false;
+    bool tabsOrdered_ = false;
     QPointer<QAbstractButton> escapeButton_;
 };
 

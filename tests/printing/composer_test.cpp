@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -192,6 +193,23 @@ TEST(Fonts, FormFontsMapToInstalledMetricCompatibles) {
     EXPECT_EQ(mono.family(), QStringLiteral("Liberation Mono"));
     EXPECT_TRUE(mono.fixedPitch());
     EXPECT_TRUE(QFontInfo(pageFont(QStringLiteral("Courier New"), 10, true)).bold());
+}
+
+TEST(Fonts, TextWidthsAgreeWithTheFontEngine) {
+    // The fixed-pitch width is computed without a font engine; it must be what
+    // the installed face measures, and a proportional face is measured for real.
+    const QString label = QStringLiteral("Date/Time printed: ");
+    EXPECT_NEAR(textWidthInch(label, QStringLiteral("Courier New"), 10, false), 19 * 10 * 1229.0 / 2048.0 / 72.0, 1e-12);
+    QImage device(1, 1, QImage::Format_Mono);
+    device.setDotsPerMeterX(qRound(1200 / 0.0254));
+    device.setDotsPerMeterY(qRound(1200 / 0.0254));
+    const double engine = QFontMetricsF(pageFont(QStringLiteral("Courier New"), 10, false), &device).horizontalAdvance(label) / 1200;
+    EXPECT_NEAR(textWidthInch(label, QStringLiteral("Courier New"), 10, false), engine, 0.005);
+    const double narrow = textWidthInch(QStringLiteral("iiii"), QStringLiteral("Arial"), 10, false);
+    const double wide = textWidthInch(QStringLiteral("WWWW"), QStringLiteral("Arial"), 10, false);
+    EXPECT_GT(narrow, 0);
+    EXPECT_GT(wide, 2 * narrow);
+    EXPECT_EQ(textWidthInch(QString(), QStringLiteral("Arial"), 10, false), 0);
 }
 
 }  // namespace

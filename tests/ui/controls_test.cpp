@@ -109,7 +109,7 @@ TEST(Grid, RowsHeadingsSelectionAndDoubleClick) {
     grid.setColumns({{QStringLiteral("N1"), 30, QStringLiteral("EMPLOYER")},
                      {QStringLiteral("ADDR1"), 22, QStringLiteral("Address Line 1 ")},
                      {QStringLiteral("ERRRN"), 4, QStringLiteral("Er RRN")}});
-    EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), QStringLiteral("Address Line 1 "));
+    EXPECT_EQ(grid.heading(1), QStringLiteral("Address Line 1 "));
     EXPECT_EQ(grid.addRow({QStringLiteral("ACME"), QStringLiteral("1 Main"), QStringLiteral("0001")}), 0);
     EXPECT_EQ(grid.addRow({QStringLiteral("BETA")}), 1);  // missing fields are blank
     EXPECT_EQ(grid.rows(), 2);
@@ -126,11 +126,19 @@ TEST(Grid, RowsHeadingsSelectionAndDoubleClick) {
     EXPECT_EQ(grid.selectedRow(), 1);
     std::vector<int> doubleClicks;
     QObject::connect(&grid, &Grid::rowDoubleClicked, [&](int row) { doubleClicks.push_back(row); });
-    emit grid.cellDoubleClicked(1, 2);
+    emit grid.doubleClicked(grid.model()->index(1, 2));
     EXPECT_EQ(doubleClicks, std::vector<int>{1});
     grid.clearRows();
     EXPECT_EQ(grid.rows(), 0);
     EXPECT_EQ(grid.selectedRow(), -1);
+
+    // A whole fill in one pass, fitted to the columns like added rows.
+    grid.selectRow(0);
+    grid.setRows({{QStringLiteral("A")}, {QStringLiteral("B"), QStringLiteral("x"), QStringLiteral("0002"), QStringLiteral("extra")}});
+    EXPECT_EQ(grid.rows(), 2);
+    EXPECT_EQ(grid.selectedRow(), -1);
+    EXPECT_EQ(*grid.row(0), (QStringList{QStringLiteral("A"), QString(), QString()}));
+    EXPECT_EQ(*grid.row(1), (QStringList{QStringLiteral("B"), QStringLiteral("x"), QStringLiteral("0002")}));
 }
 
 TEST(Menus, CheckMarksAndNames) {

@@ -9,10 +9,11 @@
 #include "backup/backupcommands.h"
 #include "core/programvalues.h"
 #include "interchange/csv/csvcommands.h"
+#include "returns/federal/federalforms.h"
 
 #include <CLI/CLI.hpp>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <functional>
@@ -132,10 +133,70 @@ void addRestoreCommand(CLI::App& app, Context& ctx) {
     });
 }
 
+// The period option of the form commands: a quarter end or a year, as the form takes.
+struct FormPeriodArgs {
+    std::string quarterEnd, year;
+    QString period() const { return fromArg(quarterEnd.empty() ? year : quarterEnd); }
+};
+
+void addFormPeriodOptions(CLI::App* sub, FormPeriodArgs& args) {
+    auto* q = sub->add_option("--quarter-end", args.quarterEnd, "the quarter end date, mm/dd/yy (quarterly forms)");
+    auto* y = sub->add_option("--year", args.year, "the year (yearly forms)");
+    q->excludes(y);
+}
+
+void addFormCommand(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string form, pdf;
+        int employer = 0;
+        bool save = false, json = false;
+        FormPeriodArgs period;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("form", "prepare a federal return for one employer: JSON and/or PDF pages");
+    sub->add_option("form", args->form, "the form (941, 941b, c941, ...)")->required();
+    sub->add_option("--employer", args->employer, "the employer number")->required()->check(CLI::Range(1, 9999));
+    addFormPeriodOptions(sub, args->period);
+    sub->add_flag("--save", args->save, "store the copy as the window's Exit/Close does");
+    sub->add_flag("--json", args->json, "write the return's lines as one JSON object");
+    sub->add_option("--pdf", args->pdf, "write the printed pages to this PDF file");
+    sub->callback([&ctx, args] {
+        ctx.run = [&ctx, args] {
+            ovaft::returns::FormRequest r;
+            r.employer = args->employer;
+            r.period = args->period.period();
+            r.save = args->save;
+            return ovaft::returns::runFormCommand(ovaft::federal::federalForms(), ctx.dbPath(), fromArg(args->form), r,
+                                                  args->json, fromArg(args->pdf), ctx.out, ctx.err);
+        };
+    });
+}
+
+void addPrintAllCommand(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string form, out;
+        FormPeriodArgs period;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("print-all", "write one PDF of a federal return per employer into a folder");
+    sub->add_option("form", args->form, "the form (941, 941b, c941, ...)")->required();
+    addFormPeriodOptions(sub, args->period);
+    sub->add_option("--out", args->out, "the existing folder that receives the PDF files")->required();
+    sub->callback([&ctx, args] {
+        ctx.run = [&ctx, args] {
+            return ovaft::returns::runPrintAllCommand(ovaft::federal::federalForms(), ctx.dbPath(),
+                                                      fromArg(args->form), args->period.period(), fromArg(args->out),
+                                                      ctx.out, ctx.err);
+        };
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication qt(argc, argv);
+    // The printed forms are drawn without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication qt(argc, argv);
     ovaft::fillProgramValues(ovaft::programValues());
 
     CLI::App app{"ovaft-cli: load and export the payroll database from the command line"};
@@ -150,6 +211,8 @@ int main(int argc, char** argv) {
     addExportCommand(app, ctx);
     addBackupCommand(app, ctx);
     addRestoreCommand(app, ctx);
+    addFormCommand(app, ctx);
+    addPrintAllCommand(app, ctx);
 
     try {
         app.parse(argc, argv);

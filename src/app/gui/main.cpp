@@ -1,5 +1,6 @@
 // The program: one QApplication, the window units registered, then OVMAIN.
 #include "backup/workingfiles.h"
+#include "returns/federal/registerfederal.h"
 #include "ui/application.h"
 #include "windows/employees/employee.h"
 #include "windows/employees/employeeadd.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     ovaft::employees::registerEmployeeWindow();
     ovaft::employees::registerEmployeeAddWindow();
     ovaft::paydetail::registerPayDetailWindow();
+    ovaft::federal::registerFederalWindows();
     ovaft::shell::registerShellWindows();
 
     ovaft::shell::runMain();

@@ -216,7 +216,10 @@ void EmployeeWindow::loadPayRecords() {
     } catch (const data::DbError& e) {
         ask(databaseFailed(e.userText(), QStringLiteral("Employee Maintenance")));
     }
-    for (const QDate& d : payDates_) payRecords_->addRow({shortDateOrZeros(d)});
+    std::vector<QStringList> rows;
+    rows.reserve(payDates_.size());
+    for (const QDate& d : payDates_) rows.push_back({shortDateOrZeros(d)});
+    payRecords_->setRows(std::move(rows));
     controls().find(QStringLiteral("lblNoPayRecs"))->setVisible(payDates_.empty());
 }
 
@@ -368,7 +371,15 @@ void EmployeeWindow::showPayRecord() {
         ui::openWindow(QStringLiteral("PAYDETAIL"), &v, this);
     }
     opening->setVisible(false);
+    // The list is read again (the record may have moved or gone); the record
+    // that was open stays the selected one.
+    const QString shown = payRecords_->field(row, QStringLiteral("PDATE"));
     loadPayRecords();
+    for (int r = 0; r < payRecords_->rows(); ++r)
+        if (payRecords_->field(r, QStringLiteral("PDATE")) == shown) {
+            payRecords_->selectRow(r);
+            break;
+        }
 }
 
 void EmployeeWindow::deletePayRecord() {

@@ -463,13 +463,15 @@ void EmployerWindow::reloadEmployeeList() {
     }
     ui::markOnly(employeeOrder_ == QLatin1String("S") ? sortSsn_ : employeeOrder_ == QLatin1String("F") ? sortFifo_ : sortAlpha_,
                  {sortAlpha_, sortSsn_, sortFifo_});
-    grid_->clearRows();
     int reselect = -1;
+    std::vector<QStringList> rows;
+    rows.reserve(employees_.lines.size());
     for (const EmployeeLine& e : employees_.lines) {
-        const int r = grid_->addRow({e.mark, e.lastName, e.firstName, e.middleName, e.suffix, formatSsn(e.ssn), e.addr1,
-                                     e.street, e.city, e.state, e.zip, e.zip4, zeroPad(e.eeno, 4)});
-        if (e.eeno == selectedEeno) reselect = r;
+        if (e.eeno == selectedEeno) reselect = static_cast<int>(rows.size());
+        rows.push_back({e.mark, e.lastName, e.firstName, e.middleName, e.suffix, formatSsn(e.ssn), e.addr1, e.street,
+                        e.city, e.state, e.zip, e.zip4, zeroPad(e.eeno, 4)});
     }
+    grid_->setRows(std::move(rows));
     legend_->setVisible(employees_.longStreets > 0);
     noEmployees_->setVisible(employees_.lines.empty());
     updateButtons();

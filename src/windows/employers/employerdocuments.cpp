@@ -2,8 +2,11 @@
 
 #include "core/dates.h"
 #include "core/fixedtext.h"
+#include "printing/fonts.h"
 #include "printing/pagecomposer.h"
 #include "printing/plainreport.h"
+
+#include <algorithm>
 
 namespace ovaft::employers {
 
@@ -30,10 +33,19 @@ QString trimRight(QString s) {
     return s;
 }
 
-void heading(Sheet& s, const QString& title, const QDateTime& printed) {
+// Where the date of the heading goes: its given place, or (on the listing)
+// right after the label where the label as printed would run into it.
+enum class DatePlace { Given, AfterLabel };
+
+void heading(Sheet& s, const QString& title, const QDateTime& printed, DatePlace place = DatePlace::Given) {
     s.line(0.5, title);
-    s.line(4.5, QStringLiteral("Date/Time printed: "));
-    s.line(5.9, printed.isValid() ? formatShortDate(printed.date()) : QString());
+    const QString label = QStringLiteral("Date/Time printed: ");
+    constexpr double kLabelX = 4.5;
+    constexpr double kDateX = 5.9;
+    s.line(kLabelX, label);
+    const double labelEnd = kLabelX + printing::textWidthInch(label, printing::kDefaultFont, printing::kReportFontSize, false);
+    const double dateX = place == DatePlace::AfterLabel ? std::max(kDateX, labelEnd) : kDateX;
+    s.line(dateX, printed.isValid() ? formatShortDate(printed.date()) : QString());
     s.line(7.1, printed.isValid() ? printed.time().toString(QStringLiteral("HH:mm")) : QString());
     s.next();
     s.gap();
@@ -185,7 +197,7 @@ std::optional<printing::Document> employeeListing(const data::Row& er, const Emp
     auto page = [&] {
         printing::beginPlainReportPage(s.composer, kTop);
         s.y = kTop;
-        heading(s, QStringLiteral(" - EMPLOYEE LISTING - "), printed);
+        heading(s, QStringLiteral(" - EMPLOYEE LISTING - "), printed, DatePlace::AfterLabel);
         s.line(0.5, QStringLiteral("Employer........:"));
         s.line(2.0, t("N1"));
         s.line(5.8, taxIdLabel(er));

@@ -1,5 +1,7 @@
 #include "windows/employers/employerrecord.h"
 
+#include "data/bulk.h"
+
 #include "windows/shell/employerorder.h"
 
 #include "core/fixedtext.h"
@@ -211,31 +213,34 @@ EmployeeList employeeList(Database& db, int rno, const QString& employerKind, co
     else orderBy = data::orderByNames({QStringLiteral("LN")}, QStringLiteral("EENO"));
     EmployeeList out;
     const QString kind = employerKind.trimmed();
-    for (const Row& r : db.select(QStringLiteral("SELECT TPYR, LN, FN, MN, SUF, SSN, ADDR1, STR, CITY, ST_STATE, ZIP, "
-                                                 "ZIP4, EENO FROM EE WHERE ERNO = %1 ")
-                                          .arg(rno) +
-                                      orderBy,
-                                  {}, kEe, QStringLiteral("Reading the employee list"))) {
-        if (r.text(QStringLiteral("TPYR")).trimmed() != kind) continue;
+    data::Bulk bulk(db);
+    // Columns by place: TPYR, LN, FN, MN, SUF, SSN, ADDR1, STR, CITY, ST_STATE, ZIP, ZIP4, EENO.
+    auto rd = bulk.query(QStringLiteral("SELECT TPYR, LN, FN, MN, SUF, SSN, ADDR1, STR, CITY, ST_STATE, ZIP, ZIP4, EENO "
+                                        "FROM EE WHERE ERNO = %1 ")
+                                 .arg(rno) +
+                             orderBy,
+                         &data::table(kEe), {}, QStringLiteral("Reading the employee list"));
+    while (rd->next()) {
+        const data::BulkRow& r = rd->row();
+        if (r.text(0).trimmed() != kind) continue;
         EmployeeLine line;
-        line.street = r.text(QStringLiteral("STR"));
+        line.street = r.text(7);
         if (streetTooLong(line.street)) {
             line.mark = QStringLiteral("X");
             ++out.longStreets;
         }
-        auto t = [&](const char* c) { return r.text(QString::fromLatin1(c)).trimmed(); };
-        line.lastName = t("LN");
-        line.firstName = t("FN");
-        line.middleName = t("MN");
-        line.suffix = t("SUF");
-        line.ssn = t("SSN");
-        line.addr1 = t("ADDR1");
+        line.lastName = r.text(1).trimmed();
+        line.firstName = r.text(2).trimmed();
+        line.middleName = r.text(3).trimmed();
+        line.suffix = r.text(4).trimmed();
+        line.ssn = r.text(5).trimmed();
+        line.addr1 = r.text(6).trimmed();
         line.street = line.street.trimmed();
-        line.city = t("CITY");
-        line.state = t("ST_STATE");
-        line.zip = t("ZIP");
-        line.zip4 = t("ZIP4");
-        line.eeno = static_cast<int>(r.integer(QStringLiteral("EENO")));
+        line.city = r.text(8).trimmed();
+        line.state = r.text(9).trimmed();
+        line.zip = r.text(10).trimmed();
+        line.zip4 = r.text(11).trimmed();
+        line.eeno = static_cast<int>(r.integer(12));
         out.lines.push_back(std::move(line));
     }
     return out;

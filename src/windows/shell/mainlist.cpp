@@ -1,6 +1,7 @@
 #include "windows/shell/mainlist.h"
 
 #include "core/fixedtext.h"
+#include "data/bulk.h"
 
 namespace ovaft::shell {
 
@@ -8,21 +9,31 @@ namespace {
 
 const QString kListColumns = QStringLiteral("RNO, N1, IDT, TID, TPYR, ADDR1, STR, CITY, ST_STATE, ZIP, ZIP4, STFILE_1");
 
-EmployerListRow rowOf(const data::Row& r) {
+// The list's columns are read by place, in the order of kListColumns.
+EmployerListRow rowOf(const data::BulkRow& r) {
     EmployerListRow e;
-    e.number = static_cast<int>(r.integer(QStringLiteral("RNO")));
-    e.name = r.text(QStringLiteral("N1"));
-    e.idType = r.text(QStringLiteral("IDT"));
-    e.taxId = r.text(QStringLiteral("TID"));
-    e.type = r.text(QStringLiteral("TPYR"));
-    e.address1 = r.text(QStringLiteral("ADDR1"));
-    e.street = r.text(QStringLiteral("STR"));
-    e.city = r.text(QStringLiteral("CITY"));
-    e.state = r.text(QStringLiteral("ST_STATE"));
-    e.zip = r.text(QStringLiteral("ZIP"));
-    e.zip4 = r.text(QStringLiteral("ZIP4"));
-    e.taxingState = r.text(QStringLiteral("STFILE_1"));
+    e.number = static_cast<int>(r.integer(0));
+    e.name = r.text(1);
+    e.idType = r.text(2);
+    e.taxId = r.text(3);
+    e.type = r.text(4);
+    e.address1 = r.text(5);
+    e.street = r.text(6);
+    e.city = r.text(7);
+    e.state = r.text(8);
+    e.zip = r.text(9);
+    e.zip4 = r.text(10);
+    e.taxingState = r.text(11);
     return e;
+}
+
+std::vector<EmployerListRow> readList(data::Database& db, const QString& rest, const QString& action) {
+    data::Bulk bulk(db);
+    auto rd = bulk.query(QStringLiteral("SELECT ") + kListColumns + QStringLiteral(" FROM ER ") + rest,
+                         &data::table(QStringLiteral("ER")), {}, action);
+    std::vector<EmployerListRow> out;
+    while (rd->next()) out.push_back(rowOf(rd->row()));
+    return out;
 }
 
 // Digits placed left to right into the mask's places; missing ones stay blank.
@@ -39,13 +50,7 @@ QString fillMask(const QString& digits, const QString& pattern) {
 }  // namespace
 
 std::vector<EmployerListRow> queryEmployers(data::Database& db, EmployerOrder order) {
-    const auto rows = db.select(QStringLiteral("SELECT ") + kListColumns + QStringLiteral(" FROM ER ") +
-                                    employerListOrderBy(order) + QStringLiteral(";"),
-                                {}, QStringLiteral("ER"), QStringLiteral("Reading the employer list"));
-    std::vector<EmployerListRow> out;
-    out.reserve(rows.size());
-    for (const data::Row& r : rows) out.push_back(rowOf(r));
-    return out;
+    return readList(db, employerListOrderBy(order), QStringLiteral("Reading the employer list"));
 }
 
 std::vector<EmployerListRow> listEmployers(data::Database& db, EmployerOrder order, EmployerTypeFilter filter) {
@@ -57,11 +62,9 @@ std::vector<EmployerListRow> listEmployers(data::Database& db, EmployerOrder ord
 }
 
 std::optional<EmployerListRow> findEmployer(data::Database& db, int number) {
-    const auto row = db.selectOne(QStringLiteral("SELECT ") + kListColumns + QStringLiteral(" FROM ER WHERE RNO = ") +
-                                      zeroPad(number, 4) + QStringLiteral(";"),
-                                  {}, QStringLiteral("ER"), QStringLiteral("Reading the new employer"));
-    if (!row) return std::nullopt;
-    return rowOf(*row);
+    auto rows = readList(db, QStringLiteral("WHERE RNO = ") + zeroPad(number, 4), QStringLiteral("Reading the new employer"));
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
 }
 
 QString shownTaxId(const QString& idType, const QString& taxId) {

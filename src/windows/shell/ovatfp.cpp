@@ -7,8 +7,8 @@
 #include "ui/masks.h"
 #include "ui/messages.h"
 #include "windows/shell/ovshutdown.h"
-#include "windows/shell/preparerid.h"
-#include "windows/shell/starterprep.h"
+#include "returns/common/preparerid.h"
+#include "returns/common/starterprep.h"
 #include "windows/shell/startupcheck.h"
 #include "windows/shell/windowvalues.h"
 
@@ -24,6 +24,7 @@
 #include <exception>
 
 namespace ovaft::shell {
+using namespace returns;
 
 namespace {
 
@@ -272,11 +273,6 @@ void OvatfpWindow::buildWindow() {
         frame->raise();
     }
 
-    setTabOrder(sfEmployer_, cmdShowEmployer_);
-    setTabOrder(cmdShowEmployer_, cmdAddEmployer_);
-    setTabOrder(cmdAddEmployer_, cmdCancel_);
-    setTabOrder(cmdCancel_, cmdDeleteEr_);
-
     connect(cmdShowEmployer_, &QPushButton::clicked, this, [this] { cmdShowEmployerClick(); });
     connect(sfEmployer_, &ui::Grid::rowDoubleClicked, this, [this](int) { cmdShowEmployerClick(); });
     connect(cmdAddEmployer_, &QPushButton::clicked, this, [this] { cmdAddEmployerClick(); });
@@ -381,6 +377,13 @@ void OvatfpWindow::load() {
 
 // ---------------------------------------------------------------- the list
 
+void OvatfpWindow::applyDocumentedTabOrder() {
+    setTabOrder(sfEmployer_, cmdShowEmployer_);
+    setTabOrder(cmdShowEmployer_, cmdAddEmployer_);
+    setTabOrder(cmdAddEmployer_, cmdCancel_);
+    setTabOrder(cmdCancel_, cmdDeleteEr_);
+}
+
 void OvatfpWindow::fillList() {
     noEmployersFoundMsg_->hide();
     sfEmployer_->clearRows();
@@ -399,7 +402,15 @@ void OvatfpWindow::fillList() {
     }
     noEmployersFoundMsg_->show();
     setRowButtons(false);
-    for (const EmployerListRow& r : rows) appendListRow(r);
+    std::vector<QStringList> fields;
+    fields.reserve(rows.size());
+    for (const EmployerListRow& r : rows) fields.push_back(listFields(r));
+    sfEmployer_->setRows(std::move(fields));
+    listRowCount_ = sfEmployer_->rows();
+    if (listRowCount_ > 0) {
+        noEmployersFoundMsg_->hide();
+        setRowButtons(true);
+    }
     programValues().employerCount = listRowCount_;
     // The first employer is the current one, so Enter or "Show Employer
     // Details" right after a fill opens the row the list shows as current.

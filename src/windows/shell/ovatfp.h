@@ -56,6 +56,9 @@ public:
     void pPrepCancelClick();
     void preparerIdOptionClick();
 
+protected:
+    void applyDocumentedTabOrder() override;
+
 private:
     void buildWindow();
     void buildMenus();

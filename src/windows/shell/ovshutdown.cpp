@@ -83,11 +83,16 @@ OvshutdownWindow::OvshutdownWindow(QWidget* parent) : ui::Window(QStringLiteral(
     auto* backup = control<QPushButton>(QStringLiteral("cmdBackup"));
     // The teal band lies behind the backup button.
     backup->raise();
-    setTabOrder(quit, back);
-    setTabOrder(back, backup);
     connect(quit, &QPushButton::clicked, this, [this] { cmdQuitClick(); });
     connect(back, &QPushButton::clicked, this, [this] { cmdReturnClick(); });
     connect(backup, &QPushButton::clicked, this, [this] { cmdBackupClick(); });
+}
+
+void OvshutdownWindow::applyDocumentedTabOrder() {
+    auto* quit = control<QPushButton>(QStringLiteral("cmdQuit"));
+    auto* back = control<QPushButton>(QStringLiteral("cmdReturn"));
+    setTabOrder(quit, back);
+    setTabOrder(back, control<QPushButton>(QStringLiteral("cmdBackup")));
 }
 
 void OvshutdownWindow::load() {

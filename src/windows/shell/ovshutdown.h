@@ -24,6 +24,9 @@ public:
     void cmdQuitClick();
     void cmdReturnClick();
     void cmdBackupClick();
+
+protected:
+    void applyDocumentedTabOrder() override;
 };
 
 }  // namespace ovaft::shell

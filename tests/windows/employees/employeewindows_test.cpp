@@ -307,6 +307,8 @@ TEST_F(EmployeeWindowsTest, PayRecordsShowDeleteExportAndDataSheet) {
     grid->selectRow(1);
     drive::click(&w, QStringLiteral("cmdShowPrV"));
     ASSERT_EQ(opened.count(QStringLiteral("PAYDETAIL")), 1);
+    // Back from the pay record the list is read again and keeps that record selected.
+    EXPECT_EQ(grid->selectedRow(), 1);
     ASSERT_TRUE(shown);
     const auto* pv = &*shown;
     EXPECT_EQ(pv->mode.text(), QStringLiteral("S"));

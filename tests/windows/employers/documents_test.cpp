@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "printing/fonts.h"
 #include "windows/employers/employerdocuments.h"
 
 namespace ovaft::employers {
@@ -93,6 +94,19 @@ TEST_F(DbFixture, EmployeeListing) {
     const double bakerY = p.find("Baker,  Ann   B")[0]->yInch;
     EXPECT_NEAR(bakerY - ableY, 4 * 0.175, 1e-9);
     EXPECT_FALSE(employeeListing(employerRow(1), {}, QDateTime()));
+
+    // The printed label ends before the date begins, measured in the page's font;
+    // the label and the time keep their given places.
+    const printing::PlacedText* label = p.find("Date/Time printed: ")[0];
+    const printing::PlacedText* date = p.find("04/05/21")[0];
+    EXPECT_NEAR(label->xInch, 5.0, 1e-9);
+    EXPECT_NEAR(date->yInch, label->yInch, 1e-9);
+    const double labelEnd = label->xInch + printing::textWidthInch(label->text, label->font, label->size, label->bold);
+    EXPECT_GE(date->xInch, labelEnd - 1e-9);
+    EXPECT_LT(date->xInch, labelEnd + 0.05);
+    const printing::PlacedText* time = p.find("09:00")[0];
+    EXPECT_NEAR(time->xInch, 7.6, 1e-9);
+    EXPECT_GT(time->xInch, date->xInch + printing::textWidthInch(date->text, date->font, date->size, date->bold));
 }
 
 TEST_F(DbFixture, LongEmployeeListingGoesOnToMorePages) {

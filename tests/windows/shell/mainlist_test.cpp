@@ -1,6 +1,6 @@
 #include "windows/shell/mainlist.h"
-#include "windows/shell/preparerid.h"
-#include "windows/shell/starterprep.h"
+#include "returns/common/preparerid.h"
+#include "returns/common/starterprep.h"
 #include "windows/shell/windowvalues.h"
 
 #include <QFile>
@@ -11,6 +11,7 @@
 
 using namespace ovaft;
 using namespace ovaft::shell;
+using namespace ovaft::returns;
 using data::Database;
 using data::RowValues;
 

@@ -48,7 +48,7 @@ TEST_F(MainWindow, OpensWithTitleColumnsAndNoReminderOnceSetUp) {
     auto w = open();
     EXPECT_EQ(w->windowTitle(), programValues().programTitle);
     QStringList headings;
-    for (int c = 0; c < grid(*w)->columnCount(); ++c) headings << grid(*w)->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < grid(*w)->columnCount(); ++c) headings << grid(*w)->heading(c);
     EXPECT_EQ(headings, QStringList({"EMPLOYER", "EIN", "Type", "Taxing State", "Address Line 1 ", "Address Line 2",
                                      "City", "State", "Zip Code", "Zip Code Ext", "Er RRN"}));
     EXPECT_EQ(*grid(*w)->row(0), QStringList({"ACME", "12-3456789", "R", "TX", "", "", "AUSTIN", "TX", "78701", "",

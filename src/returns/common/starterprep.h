@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace ovaft::shell {
+namespace ovaft::returns {
 
 struct StarterPrep {
     QString designeeName;
@@ -44,4 +44,4 @@ void insertStarterRow(data::Database& db, StarterRow kind, const StarterPrep& va
 // data::DbError like any other failed statement.
 std::optional<data::Row> readOrStartPrepId(data::Database& db, StarterRow kind, const StarterPrep& values);
 
-}  // namespace ovaft::shell
+}  // namespace ovaft::returns

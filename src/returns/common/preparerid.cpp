@@ -1,9 +1,9 @@
-#include "windows/shell/preparerid.h"
+#include "returns/common/preparerid.h"
 
 #include "core/fixedtext.h"
-#include "windows/shell/starterprep.h"
+#include "returns/common/starterprep.h"
 
-namespace ovaft::shell {
+namespace ovaft::returns {
 
 namespace {
 
@@ -52,6 +52,40 @@ void setProgramPreparer(ProgramValues& v, const PreparerInfo& p) {
     v.preparerSelfEmployed = checkText(p.selfEmployed);
 }
 
+void loadProgramPrepValues(ProgramValues& v, const data::Row& row) {
+    setProgramDesignee(v, designeeOf(row));
+    setProgramPreparer(v, preparerOf(row));
+}
+
+DesigneeInfo programDesignee(const ProgramValues& v) {
+    return {v.designeeName.trimmed(), v.designeePhone.trimmed(), v.designeePin.trimmed()};
+}
+
+PreparerInfo programPreparer(const ProgramValues& v) {
+    PreparerInfo p;
+    p.name = v.preparerName.trimmed();
+    p.firmName = v.preparerFirmName.trimmed();
+    p.phone = v.preparerPhone.trimmed();
+    p.ein = v.preparerEin.trimmed();
+    p.street = v.preparerStreet.trimmed();
+    p.city = v.preparerCity.trimmed();
+    p.state = v.preparerState.trimmed();
+    p.zip = v.preparerZip.trimmed();
+    p.ssnOrPtin = v.preparerSsnOrPtin.trimmed();
+    p.selfEmployed = v.preparerSelfEmployed.trimmed() != QLatin1String("0");
+    return p;
+}
+
+bool isSampleDesignee(const DesigneeInfo& d) {
+    const StarterPrep s = defaultStarterPrep();
+    return d.name.trimmed() == s.designeeName && d.pin.trimmed() == s.designeePin;
+}
+
+bool isSamplePreparer(const PreparerInfo& p) {
+    const StarterPrep s = defaultStarterPrep();
+    return p.firmName.trimmed() == s.preparerFirmName && p.ein.trimmed() == s.preparerEin;
+}
+
 bool saveDesignee(data::Database& db, const DesigneeInfo& d) {
     if (!readPrepId(db)) return false;
     data::RowValues row(QStringLiteral("PrepID"));
@@ -79,4 +113,4 @@ bool savePreparer(data::Database& db, const PreparerInfo& p) {
     return true;
 }
 
-}  // namespace ovaft::shell
+}  // namespace ovaft::returns

@@ -1,9 +1,9 @@
-#include "windows/shell/starterprep.h"
+#include "returns/common/starterprep.h"
 
 #include <QDir>
 #include <QSettings>
 
-namespace ovaft::shell {
+namespace ovaft::returns {
 
 StarterPrep defaultStarterPrep() {
     StarterPrep s;
@@ -64,4 +64,4 @@ std::optional<data::Row> readOrStartPrepId(data::Database& db, StarterRow kind, 
     return readPrepId(db);
 }
 
-}  // namespace ovaft::shell
+}  // namespace ovaft::returns

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-namespace ovaft::shell {
+namespace ovaft::returns {
 
 struct DesigneeInfo {
     QString name;   // 20
@@ -39,9 +39,20 @@ bool isPtin(const QString& ssnOrPtin);
 void setProgramDesignee(ProgramValues& values, const DesigneeInfo& designee);
 void setProgramPreparer(ProgramValues& values, const PreparerInfo& preparer);
 
+// Both halves of the PrepID row into the program-wide values (an empty
+// column becomes blanks; self-employed "0" only for PPrepSelfYN "N").
+void loadProgramPrepValues(ProgramValues& values, const data::Row& prepId);
+DesigneeInfo programDesignee(const ProgramValues& values);
+PreparerInfo programPreparer(const ProgramValues& values);
+
+// Whether the values are still the built-in sample of a starter row (nobody
+// entered them): a return then leaves its designee or preparer box unticked.
+bool isSampleDesignee(const DesigneeInfo& designee);
+bool isSamplePreparer(const PreparerInfo& preparer);
+
 // Write the values, left-adjusted to their columns, into the PrepID row.
 // False when there is no row to write.
 bool saveDesignee(data::Database& db, const DesigneeInfo& designee);
 bool savePreparer(data::Database& db, const PreparerInfo& preparer);
 
-}  // namespace ovaft::shell
+}  // namespace ovaft::returns

@@ -1,0 +1,59 @@
+#include "returns/common/returnperiod.h"
+
+#include "core/dates.h"
+#include "core/programvalues.h"
+
+namespace ovaft::returns {
+
+int ReportPeriod::programQuarter() const { return isNextYear() ? 5 : quarter; }
+
+bool ReportPeriod::isNextYear() const { return year == programValues().nextYear.trimmed(); }
+
+std::optional<ReportPeriod> reportPeriodOf(const QDate& quarterEnd) {
+    if (!quarterEnd.isValid()) return std::nullopt;
+    const ProgramValues& v = programValues();
+    for (int q = 0; q < 5; ++q) {
+        if (quarterEnd <= v.quarterEndDate[static_cast<size_t>(q)]) {
+            ReportPeriod p;
+            p.quarterEnd = quarterEnd;
+            p.quarter = q < 4 ? q + 1 : 1;
+            p.year = q < 4 ? v.taxYear.trimmed() : v.nextYear.trimmed();
+            return p;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ReportPeriod> reportPeriodOf(const QString& quarterEndText) {
+    const auto d = parseDateText(quarterEndText.trimmed());
+    if (!d) return std::nullopt;
+    return reportPeriodOf(*d);
+}
+
+std::optional<data::Row> readEmployer(data::Database& db, int employerKey) {
+    return db.selectOne(QStringLiteral("SELECT * FROM ER WHERE RNO = %1").arg(employerKey), {}, QStringLiteral("ER"),
+                        QStringLiteral("Reading the employer"));
+}
+
+QString employerTypeName(const QString& type) {
+    if (type == QLatin1String("A")) return QStringLiteral("Agricultural");
+    if (type == QLatin1String("H")) return QStringLiteral("Household");
+    if (type == QLatin1String("R")) return QStringLiteral("Regular");
+    return QStringLiteral(" ");
+}
+
+std::optional<QString> employerTypeRefusal(const QString& formName, const QString& type, const QString& accepted) {
+    const QString t = type.trimmed();
+    if (!t.isEmpty() && accepted.contains(t)) return std::nullopt;
+    return QStringLiteral(" Cancelled. Form %1 cannot be used. Type of Employer is ").arg(formName) +
+           employerTypeName(t);
+}
+
+QString headingIdNumber(const QString& tid, const QString& idt) {
+    const QString digits = tid.trimmed();
+    if (idt.trimmed() == QLatin1String("0"))
+        return digits.left(3) + u'-' + digits.mid(3, 2) + u'-' + digits.mid(5);
+    return digits.left(2) + u'-' + digits.mid(2);
+}
+
+}  // namespace ovaft::returns
