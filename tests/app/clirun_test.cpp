@@ -170,7 +170,8 @@ TEST(CliRun, ExportReadsAReadOnlyFileAndChangesNothingWhileWritesAreRefused) {
     // Writing commands say why they cannot run, and touch nothing.
     const Outcome imported = run({"--db", db, "import", "employers", employers});
     EXPECT_EQ(imported.status, 1);
-    EXPECT_EQ(imported.err.trimmed(),
+    // The last line (Qt may say something about its own environment first).
+    EXPECT_EQ(imported.err.trimmed().split('\n').last(),
               "ovaft-cli: import changes the database, but " + db +
                   " is read-only (the file or its folder); nothing was changed. Work on a copy that can be written, "
                   "or use a command that only reads, such as export.");
