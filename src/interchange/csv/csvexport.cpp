@@ -51,16 +51,23 @@ public:
 
     void value(const data::Column& c, const data::BulkRow& row, int i) {
         switch (c.type) {
-        case data::ColumnType::Money: return scaled(row.isNull(i) ? 0 : row.integer(i), Money::kScale, 2);
-        case data::ColumnType::Rate: return scaled(row.isNull(i) ? 0 : row.integer(i), Rate::kScale, Rate::kScale);
-        case data::ColumnType::Number: return scaled(row.isNull(i) ? 0 : row.integer(i), c.decimals, c.decimals);
-        case data::ColumnType::Int: return scaled(row.isNull(i) ? 0 : row.integer(i), 0, 0);
+        case data::ColumnType::Money: return scaled(number(row, i), Money::kScale, 2);
+        case data::ColumnType::Rate: return scaled(number(row, i), Rate::kScale, Rate::kScale);
+        case data::ColumnType::Number: return scaled(number(row, i), c.decimals, c.decimals);
+        case data::ColumnType::Int: return scaled(number(row, i), 0, 0);
         case data::ColumnType::Date: return date(row, i);
         default: return text(row, i);
         }
     }
 
 private:
+    // A null reads 0; what another program stored otherwise reads as BulkRow does.
+    static long long number(const data::BulkRow& row, int i) {
+        const data::Cell& cell = row.cell(i);
+        if (cell.kind == data::CellKind::Integer) return cell.integer;
+        return cell.isNull() ? 0 : row.integer(i);
+    }
+
     // Rounded half away from zero to `decimals`, written with exactly that many.
     void scaled(long long stored, int scale, int decimals) {
         // |stored| <= 2^63, so its magnitude and the rounding fit 64 unsigned bits.
