@@ -13,4 +13,4 @@ if [ ! -e "$workdir/ROVUZEDI1.mdb" ]; then
   echo "Put the delivered empty database in $workdir"
 fi
 cd "$workdir"
-exec "$build/src/app/gui/ovaft"
+exec "$build/bin/ovaft"

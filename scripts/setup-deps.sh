@@ -12,6 +12,7 @@ packages=(
   libcli11-dev libcsv-dev
   sqlite3 libsqlite3-dev
   fonts-liberation2
+  debootstrap lintian desktop-file-utils xvfb x11-apps xdotool netpbm
 )
 
 missing=()

@@ -49,26 +49,6 @@ std::vector<ControlSpec> controlTable() {
     };
 }
 
-// "Description|pattern" as the file dialog takes it; the name in any case.
-QString dialogFilter() {
-    const QString filter = QString::fromLatin1(kRestoreFileDialogFilter);
-    const qsizetype bar = filter.indexOf(u'|');
-    QString pattern;
-    for (const QChar c : filter.mid(bar + 1)) {
-        if (c.isLetter()) pattern += QLatin1Char('[') + c.toUpper() + c.toLower() + QLatin1Char(']');
-        else pattern += c;
-    }
-    return filter.left(bar) + QStringLiteral(" (") + pattern + QLatin1Char(')');
-}
-
-QString dialogStartFolder() {
-#if defined(Q_OS_WIN)
-    return QStringLiteral("C:");
-#else
-    return QDir::homePath();
-#endif
-}
-
 }  // namespace
 
 OvrestoreWindow::OvrestoreWindow(QWidget* parent) : ui::Window(QStringLiteral("OVRESTORE"), parent) {
@@ -111,8 +91,8 @@ std::optional<QString> OvrestoreWindow::askForSet() {
     ui::FileDialogRequest request;
     request.kind = ui::FileDialogRequest::Kind::Open;
     request.title = QString::fromLatin1(kRestoreFileDialogTitle);
-    request.startFolder = dialogStartFolder();
-    request.filter = dialogFilter();
+    request.startFolder = ui::driveCFolder();
+    request.filter = ui::anyCaseFileFilter(QString::fromLatin1(kRestoreFileDialogFilter));
     return ui::askForFile(request, this);
 }
 

@@ -2,6 +2,8 @@
 // follows from it live here and nowhere else; ProgramValues is filled from them.
 #pragma once
 
+#include <cstdint>
+
 namespace ovaft::build {
 
 inline constexpr int kTaxYear = 2021;
@@ -11,6 +13,11 @@ inline constexpr const char* kDatabaseName = "ROVUZEDI1";
 inline constexpr const char* kPriorYearDatabaseName = "DEDEZUZI0";
 inline constexpr const char* kTitleText = "O&V After-the-fact Payroll for Tax Year ";
 inline constexpr int kTitleGapBlanks = 57;
+
+// The runtime library this program is built for: its generation must match
+// exactly, its release must be at least this one (high half minor, low half build).
+inline constexpr std::int32_t kRuntimeGeneration = 11;
+inline constexpr std::uint32_t kRuntimeRelease = 0x01D70000u;
 
 // Tax constants as exact decimal texts (parsed into Money and Rate).
 inline constexpr const char* kFutaRate = "0.006";

@@ -97,4 +97,22 @@ QDate today() { return fixedToday() ? *fixedToday() : QDate::currentDate(); }
 
 void setToday(std::optional<QDate> fixed) { fixedToday() = fixed; }
 
+QString anyCaseFileFilter(const QString& filter) {
+    const qsizetype bar = filter.indexOf(u'|');
+    QString pattern;
+    for (const QChar c : filter.mid(bar + 1)) {
+        if (c.isLetter()) pattern += QLatin1Char('[') + c.toUpper() + c.toLower() + QLatin1Char(']');
+        else pattern += c;
+    }
+    return filter.left(bar) + QStringLiteral(" (") + pattern + QLatin1Char(')');
+}
+
+QString driveCFolder() {
+#if defined(Q_OS_WIN)
+    return QStringLiteral("C:");
+#else
+    return QDir::homePath();
+#endif
+}
+
 }  // namespace ovaft::ui

@@ -51,6 +51,10 @@ struct FileDialogRequest {
 // The chosen path, or nothing when cancelled.
 using FileDialogHook = std::function<std::optional<QString>(const FileDialogRequest&, QWidget* parent)>;
 std::optional<QString> askForFile(const FileDialogRequest& request, QWidget* parent = nullptr);
+// A "Description|name" filter as the dialog takes it, matching the name in any case.
+QString anyCaseFileFilter(const QString& filter);
+// Where a dialog that names "C:" starts on this platform (the home folder where there are no drives).
+QString driveCFolder();
 FileDialogHook setFileDialogHook(FileDialogHook hook);
 
 // Today's date, replaceable for tests.

@@ -9,7 +9,10 @@
 #include "backup/backupcommands.h"
 #include "core/programvalues.h"
 #include "interchange/csv/csvcommands.h"
+#include "interchange/interchangecommands.h"
 #include "returns/federal/federalforms.h"
+#include "returns/state/statecommand.h"
+#include "reports/reportcommands.h"
 
 #include <CLI/CLI.hpp>
 
@@ -133,6 +136,42 @@ void addRestoreCommand(CLI::App& app, Context& ctx) {
     });
 }
 
+void addExportW2Command(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string to;
+        int employer = 0, employee = 0;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("export-w2", "export an employer, its employees and their W-2 amounts to O&V W2");
+    sub->add_option("--employer", args->employer, "the employer number")->required()->check(CLI::Range(1, 9999));
+    CLI::Option* employee =
+        sub->add_option("--employee", args->employee, "only this employee of the employer")->check(CLI::Range(1, 9999));
+    sub->add_option("--to", args->to, "the folder of the O&V W2 files (vizaro.mdb, DB1099_ID.mdb)")->required();
+    sub->callback([&ctx, args, employee] {
+        const std::optional<int> one = employee->count() > 0 ? std::optional<int>(args->employee) : std::nullopt;
+        ctx.run = [&ctx, args, one] {
+            return ovaft::interchange::runExportW2Command(ctx.dbPath(), args->employer, one, fromArg(args->to), ctx.out,
+                                                          ctx.err);
+        };
+    });
+}
+
+void addTransferCommand(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string file;
+        bool yes = false;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("transfer", "set this year's database up from last year's database file");
+    sub->add_option("lastyear", args->file, "last year's database file")->required();
+    sub->add_flag("--yes", args->yes, "transfer; without it only what would be taken over, dropped and erased is shown");
+    sub->callback([&ctx, args] {
+        ctx.run = [&ctx, args] {
+            return ovaft::interchange::runTransferCommand(ctx.dbPath(), fromArg(args->file), args->yes, ctx.out, ctx.err);
+        };
+    });
+}
+
 // The period option of the form commands: a quarter end or a year, as the form takes.
 struct FormPeriodArgs {
     std::string quarterEnd, year;
@@ -191,6 +230,83 @@ void addPrintAllCommand(CLI::App& app, Context& ctx) {
     });
 }
 
+void addStateCommand(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string report, from, to, style = "13", pdf;
+        int employer = 0, quarter = 1;
+        bool json = false;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("state", "the Texas report or the generic state wage report of one quarter");
+    sub->add_option("report", args->report, "TX or generic")->required();
+    sub->add_option("--employer", args->employer, "the employer number")->required()->check(CLI::Range(1, 9999));
+    sub->add_option("--quarter", args->quarter, "1 to 4, 5 for January to March of the next year")
+        ->required()
+        ->check(CLI::Range(1, 5));
+    sub->add_option("--from", args->from, "TX: first pay date of the range (mm/dd/yy)");
+    sub->add_option("--to", args->to, "TX: last pay date of the range (mm/dd/yy)");
+    sub->add_option("--style", args->style, "generic: 13 (Form 9413, the default) or 16 (Form 9416)");
+    sub->add_flag("--json", args->json, "write the report's lines as JSON");
+    sub->add_option("--pdf", args->pdf, "write the printed forms to this PDF file");
+    sub->callback([&ctx, args] {
+        ctx.run = [&ctx, args] {
+            ovaft::state::StateCommandArgs a;
+            a.dbPath = ctx.dbPath();
+            a.report = fromArg(args->report);
+            a.employer = args->employer;
+            a.quarter = args->quarter;
+            a.from = fromArg(args->from);
+            a.to = fromArg(args->to);
+            a.style = fromArg(args->style);
+            a.json = args->json;
+            a.pdfPath = fromArg(args->pdf);
+            return ovaft::state::runStateCommand(a, ovaft::programValues(), ctx.out, ctx.err);
+        };
+    });
+}
+
+void addReportCommand(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string kind, from, to, date, order = "entry", pdf, detail = "full";
+        int employer = 0, quarter = 0;
+        bool json = false, oldest = false;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("report", "the tax liability, withheld tax, tax summary or payroll audit report");
+    sub->add_option("kind", args->kind, "liability, withheld, summary or audit")
+        ->required()
+        ->check(CLI::IsMember({"liability", "withheld", "summary", "audit"}));
+    sub->add_option("--employer", args->employer, "the employer number")->required()->check(CLI::Range(1, 9999));
+    sub->add_option("--from", args->from, "first pay date (mm/dd/yy)");
+    sub->add_option("--to", args->to, "last pay date (mm/dd/yy)");
+    sub->add_option("--quarter", args->quarter, "quarter 1 to 5 (5: the first quarter of next year)")
+        ->check(CLI::Range(1, 5));
+    sub->add_option("--date", args->date, "audit: the payroll date (default: the employer's last pay date)");
+    sub->add_option("--order", args->order, "employee sequence")->check(CLI::IsMember({"alpha", "ssn", "entry"}));
+    sub->add_flag("--json", args->json, "write the report's grids and totals as JSON");
+    sub->add_option("--pdf", args->pdf, "write the printed report to this PDF file");
+    sub->add_flag("--oldest", args->oldest, "withheld: print pay records oldest first");
+    sub->add_option("--detail", args->detail, "withheld: level of detail")
+        ->check(CLI::IsMember({"full", "employees", "employer"}));
+    sub->callback([&ctx, args] {
+        ctx.run = [&ctx, args] {
+            ovaft::reports::ReportRequest q;
+            q.kind = fromArg(args->kind);
+            q.employer = args->employer;
+            q.from = fromArg(args->from);
+            q.to = fromArg(args->to);
+            q.quarter = args->quarter;
+            q.date = fromArg(args->date);
+            q.order = fromArg(args->order);
+            q.json = args->json;
+            q.pdf = fromArg(args->pdf);
+            q.oldest = args->oldest;
+            q.detail = fromArg(args->detail);
+            return ovaft::reports::runReport(ctx.dbPath(), q, ctx.out, ctx.err);
+        };
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,8 +327,12 @@ int main(int argc, char** argv) {
     addExportCommand(app, ctx);
     addBackupCommand(app, ctx);
     addRestoreCommand(app, ctx);
+    addStateCommand(app, ctx);
+    addExportW2Command(app, ctx);
+    addTransferCommand(app, ctx);
     addFormCommand(app, ctx);
     addPrintAllCommand(app, ctx);
+    addReportCommand(app, ctx);
 
     try {
         app.parse(argc, argv);

@@ -1,0 +1,8 @@
+// Every window unit of the program, registered once before OVMAIN runs.
+#pragma once
+
+namespace ovaft::app {
+
+void registerUnits();
+
+}  // namespace ovaft::app
