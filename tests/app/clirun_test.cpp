@@ -147,10 +147,9 @@ TEST(CliRun, ExportReadsAReadOnlyFileAndChangesNothingWhileWritesAreRefused) {
     const QString folder = dir.filePath("medium");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString db = folder + "/copy.mdb";
-    ASSERT_EQ(run({"--db", db, "init"}).status, 0);
+    ASSERT_EQ(loadSample(db).status, 0);
     const QString employers = dir.filePath("er.csv");
-    write(employers, "N1,TID,STR,ST_STATE,STFILE_1\nKept,111111111,1 A St,TX,TX\n");
-    ASSERT_EQ(run({"--db", db, "import", "employers", employers}).status, 0);
+    write(employers, "N1,TID,STR,ST_STATE,STFILE_1\nAnother,111111111,1 A St,TX,TX\n");
 
     ASSERT_TRUE(QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
@@ -164,11 +163,17 @@ TEST(CliRun, ExportReadsAReadOnlyFileAndChangesNothingWhileWritesAreRefused) {
 
     const Outcome exported = run({"--db", db, "export", "ER"});
     EXPECT_EQ(exported.status, 0) << exported.err.toStdString();
-    EXPECT_TRUE(exported.out.contains("Kept")) << exported.out.toStdString();
-    const QString csv = dir.filePath("er-out.csv");
+    EXPECT_EQ(exported.out.count('\n'), 4);  // the header and the sample's three employers
+    const QString csv = dir.filePath("pr-out.csv");
     const Outcome toFile = run({"--db", db, "export", "PR", "-o", csv});
     EXPECT_EQ(toFile.status, 0) << toFile.err.toStdString();
-    EXPECT_EQ(toFile.out.trimmed(), "0 rows written to " + csv);
+    EXPECT_TRUE(toFile.out.trimmed().endsWith(" rows written to " + csv)) << toFile.out.toStdString();
+    // The reports only read as well.
+    for (const QStringList& reading : {QStringList{"report", "liability", "--employer", "1", "--quarter", "2", "--json"},
+                                       QStringList{"state", "TX", "--employer", "1", "--quarter", "2", "--json"}}) {
+        const Outcome r = run(QStringList{"--db", db} + reading);
+        EXPECT_EQ(r.status, 0) << reading.join(' ').toStdString() << ": " << r.err.toStdString();
+    }
 
     // Writing commands say why they cannot run, and touch nothing.
     const Outcome imported = run({"--db", db, "import", "employers", employers});

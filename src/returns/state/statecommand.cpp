@@ -135,7 +135,8 @@ int runStateCommand(const StateCommandArgs& a, const ProgramValues& v, QTextStre
         return 1;
     }
     try {
-        data::Database db = data::Database::open(a.dbPath);
+        // The state reports only read: a copy on a read-only medium will do.
+        data::Database db = data::Database::openReadOnly(a.dbPath);
         return texas ? runTexas(a, v, db, out, err) : runGeneric(a, v, db, out, err);
     } catch (const data::DbError& e) {
         err << "ovaft-cli: " << e.userText() << '\n';
