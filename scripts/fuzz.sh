@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (into build-fuzz/, or $OVAFT_FUZZ_BUILD_DIR)
+# (the whole project is configured, only the fuzz targets are built)
 # and runs each for SECONDS (default 60), all at once. Each target grows its
 # own working corpus beside the build from the seeds in tests/fuzz/corpus/;
 # a crash is written as build-fuzz/findings/<target>/crash-*, and the script
@@ -17,8 +18,7 @@ for tool in clang-14 clang++-14; do
   command -v "$tool" >/dev/null || { echo "fuzz.sh: $tool is needed: apt-get install clang-14" >&2; exit 1; }
 done
 CC=clang-14 CXX=clang++-14 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DOVAFT_FUZZ=ON -DOVAFT_BUILD_BENCH=OFF \
-  -DOVAFT_ONLY="core;data;payroll;printing;ui;windows/employers;windows/employees;interchange;backup" >/dev/null
+  -DOVAFT_FUZZ=ON -DOVAFT_BUILD_BENCH=OFF -DOVAFT_ONLY= >/dev/null
 cmake --build "$build" --parallel "${OVAFT_FUZZ_JOBS:-8}" --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
