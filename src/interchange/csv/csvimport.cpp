@@ -88,8 +88,10 @@ struct FileRow {
     std::vector<Cell> cells;  // the non-empty cells, in header order
 
     const Cell* find(const QString& column) const {
+        // The length first: most names differ in it, and it is cheap.
         for (const Cell& c : cells)
-            if (c.column->name.compare(column, Qt::CaseInsensitive) == 0) return &c;
+            if (c.column->name.size() == column.size() && c.column->name.compare(column, Qt::CaseInsensitive) == 0)
+                return &c;
         return nullptr;
     }
 };
