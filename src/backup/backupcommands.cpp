@@ -106,8 +106,7 @@ int runBackupCommand(const QString& dbPath, const QString& parentFolder, const Q
         err << messages::locationBlank().text << Qt::endl;
         return 1;
     }
-    auto temp = privateTempFolder(dbPath, err);
-    if (!temp) return 1;
+    // The set is written beside its target; no working copy is needed here.
     StreamFrontEnd ui(out, err, true);
     ProgressCounter counter(progress, 1);
     if (progress) {
@@ -117,7 +116,7 @@ int runBackupCommand(const QString& dbPath, const QString& parentFolder, const Q
         counter.begin(QStringLiteral("Backing up"), total);
         ui.countBackupSteps(&counter, std::move(rows));
     }
-    BackupJob job{dbPath, temp->path(), parentFolder, setName};
+    BackupJob job{dbPath, QString(), parentFolder, setName};
     const BackupResult r = createBackup(job, ui);
     ui.finishSteps();
     counter.end();
@@ -138,7 +137,7 @@ int runRestoreCommand(const QString& dbPath, const QString& setFolder, bool yes,
     if (!yes) {
         // No question can be asked: check the set, say what would happen, change nothing.
         const std::optional<QString> folder = setFolderOf(restorePath);
-        if (!folder || !looksLikeSavedTable(restorePath)) {
+        if (!folder || !looksLikeBackupSet(restorePath)) {
             err << messages::setNotFound().text << Qt::endl;
             return 1;
         }
