@@ -23,6 +23,8 @@ public:
 
     // The backup tells which file it writes next; the records of the files
     // before it are done.
+    // The progress line a message ends (restore: its tables count themselves).
+    void endsProgress(ProgressCounter* counter) { counter_ = counter; }
     void countBackupSteps(ProgressCounter* counter, std::vector<qint64> rowsPerStep) {
         counter_ = counter;
         rowsPerStep_ = std::move(rowsPerStep);
@@ -168,6 +170,7 @@ int runRestoreCommand(const QString& dbPath, const QString& setFolder, bool yes,
     ProgressCounter counter(progress);
     QString table;
     if (progress) {
+        ui.endsProgress(&counter);
         job.afterRow = [&counter, &table](const QString& t, qint64) {
             if (t != table) {
                 table = t;
