@@ -502,6 +502,48 @@ RowValues payRecordValues(const PayRecord& r) {
     return v;
 }
 
+PayRecordFill::PayRecordFill(const data::RowShape& shape) {
+    for (const PrColumn& c : prColumns()) {
+        const int at = shape.indexOf(c.name);
+        if (at < 0) continue;
+        const bool names = c.kind == PrKind::Text && c.text != &PayRecord::taxState && c.text != &PayRecord::quarter &&
+                           c.text != &PayRecord::year;
+        (names ? identity_ : amounts_).emplace_back(at, &c);
+    }
+}
+
+QStringList PayRecordFill::columns() {
+    QStringList names;
+    for (const PrColumn& c : prColumns()) names << c.name;
+    return names;
+}
+
+void PayRecordFill::identity(const PayRecord& r, data::RowBuffer& out) const {
+    for (const auto& [at, column] : identity_) {
+        const auto& c = *static_cast<const PrColumn*>(column);
+        out.set(at, r.*c.text);
+    }
+}
+
+void PayRecordFill::amounts(const PayRecord& r, data::RowBuffer& out) const {
+    for (const auto& [at, column] : amounts_) {
+        const auto& c = *static_cast<const PrColumn*>(column);
+        switch (c.kind) {
+        case PrKind::Employee: out.set(at, static_cast<long long>(r.employee)); break;
+        case PrKind::PayDate: out.set(at, r.payDate); break;
+        case PrKind::Text: out.set(at, r.*c.text); break;
+        case PrKind::Amount:
+            if (c.amount == &PayAmounts::fx1 && ((c.family == &PayRecord::qtd && r.qtdFx1Empty) ||
+                                                 (c.family == &PayRecord::ytd && r.ytdFx1Empty)))
+                out.setNull(at);
+            else
+                out.set(at, r.*c.family.*c.amount);
+            break;
+        case PrKind::Weeks: out.set(at, storedValue(c, r).toLongLong()); break;
+        }
+    }
+}
+
 PayRecord newPayRecord(const Row& ee, const QDate& payDate, const QString& taxState) {
     PayRecord r;
     r.employee = static_cast<int>(ee.integer(QStringLiteral("EENO")));

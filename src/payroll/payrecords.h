@@ -68,6 +68,23 @@ private:
 // INSERT INTO PR (EENO, PDATE): identity, TAXST, QNO, QYR, PP_/QTD_/YTD_, weeks.
 data::RowValues payRecordValues(const PayRecord& record);
 
+// Records -> whole PR rows of a bulk writer (data::Bulk::insert of PR), each
+// value in the stored form payRecordValues() gives it. Made once per writer
+// from its shape; columns that are not the record's are left as they are.
+// The identity texts (names, SSN, tax ID) change only with the employee:
+// identity() sets them, amounts() the rest.
+class PayRecordFill {
+public:
+    explicit PayRecordFill(const data::RowShape& shape);
+    // The PR columns a record has (the others it leaves empty).
+    static QStringList columns();
+    void identity(const PayRecord& record, data::RowBuffer& out) const;
+    void amounts(const PayRecord& record, data::RowBuffer& out) const;
+
+private:
+    std::vector<std::pair<int, const void*>> identity_, amounts_;  // position in the row, its column
+};
+
 // A new record of an employee (EE row) on a date: identity copied from the
 // employee, QNO/QYR from the date, every amount 0. Nothing is written.
 PayRecord newPayRecord(const data::Row& eeRow, const QDate& payDate, const QString& taxState);

@@ -227,7 +227,8 @@ int runStateCommand(const StateCommandArgs& a, const ProgramValues& v, QTextStre
         return 1;
     }
     try {
-        data::Database db = data::Database::open(a.dbPath);
+        // The state reports only read: a copy on a read-only medium will do.
+        data::Database db = data::Database::openReadOnly(a.dbPath);
         return runner(a, v, db, out, err);
     } catch (const data::DbError& e) {
         err << "ovaft-cli: " << e.userText() << '\n';
