@@ -686,6 +686,13 @@ void createDeliveredDatabase(const QString& path) {
         for (const Column& c : qtrst.columns) {
             if (c.type == ColumnType::Flag) row.set(c.name, QStringLiteral("N"));
         }
+        // No state's own form comes with the program (SUPPORT "N"); whether a
+        // state takes the generic wage listings is not known here, so Form 9413
+        // and 9416 are "possibly accepted" ("*") rather than refused outright.
+        // SPECIAL and TOTAL_W are read by nothing that decides; "*" says unknown.
+        row.set(QStringLiteral("SUPPORT"), QStringLiteral("N"));
+        for (const char* unknown : {"SPECIAL", "FORM9413", "FORM9416", "TOTAL_W"})
+            row.set(QString::fromLatin1(unknown), QStringLiteral("*"));
         db.insert(row);
     }
     tx.commit();

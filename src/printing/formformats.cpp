@@ -24,6 +24,11 @@ QString boxAmount(Money amount, AmountBoxStyle style) {
     return dollars + gap + centDigits;
 }
 
+QString stateAmount(Money amount, bool pointBeforeCents) {
+    const QString shown = amount.toString(2).rightJustified(13, u' ');
+    return shown.left(10) + (pointBeforeCents ? u'.' : u' ') + shown.right(2);
+}
+
 void placeCheck(PageComposer& composer, double xInch, double yInch, bool checked, const QString& mark) {
     if (checked) composer.placeText(xInch, yInch, mark, Align::Left);
 }

@@ -32,6 +32,12 @@ inline constexpr AmountBoxStyle kScheduleBAmounts{1, false};
 // dollar digits (before the cents when the dollars box is blank).
 QString boxAmount(Money amount, AmountBoxStyle style = kForm941Amounts);
 
+// The state forms' amount: the amount as its screen box shows it (two
+// decimals, no grouping) right-aligned in 13 characters, of which the first
+// 10, one blank (or the point) and the 2 cent digits are placed as one text,
+// right-aligned at the box's X. A minus sign stays directly before the first digit.
+QString stateAmount(Money amount, bool pointBeforeCents = false);
+
 // Places `mark` at (x, y) when the box is checked; nothing otherwise.
 void placeCheck(PageComposer& composer, double xInch, double yInch, bool checked,
                 const QString& mark = QStringLiteral("X"));

@@ -9,6 +9,7 @@
 #include "core/programvalues.h"
 #include "interchange/interchangecommands.h"
 #include "returns/federal/federalforms.h"
+#include "returns/state/statecommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -213,6 +214,41 @@ void addPrintAllCommand(CLI::App& app, Context& ctx) {
     });
 }
 
+void addStateCommand(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string report, from, to, style = "13", pdf;
+        int employer = 0, quarter = 1;
+        bool json = false;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("state", "the Texas report or the generic state wage report of one quarter");
+    sub->add_option("report", args->report, "TX or generic")->required();
+    sub->add_option("--employer", args->employer, "the employer number")->required()->check(CLI::Range(1, 9999));
+    sub->add_option("--quarter", args->quarter, "1 to 4, 5 for January to March of the next year")
+        ->required()
+        ->check(CLI::Range(1, 5));
+    sub->add_option("--from", args->from, "TX: first pay date of the range (mm/dd/yy)");
+    sub->add_option("--to", args->to, "TX: last pay date of the range (mm/dd/yy)");
+    sub->add_option("--style", args->style, "generic: 13 (Form 9413, the default) or 16 (Form 9416)");
+    sub->add_flag("--json", args->json, "write the report's lines as JSON");
+    sub->add_option("--pdf", args->pdf, "write the printed forms to this PDF file");
+    sub->callback([&ctx, args] {
+        ctx.run = [&ctx, args] {
+            ovaft::state::StateCommandArgs a;
+            a.dbPath = ctx.dbPath();
+            a.report = fromArg(args->report);
+            a.employer = args->employer;
+            a.quarter = args->quarter;
+            a.from = fromArg(args->from);
+            a.to = fromArg(args->to);
+            a.style = fromArg(args->style);
+            a.json = args->json;
+            a.pdfPath = fromArg(args->pdf);
+            return ovaft::state::runStateCommand(a, ovaft::programValues(), ctx.out, ctx.err);
+        };
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -231,6 +267,7 @@ int main(int argc, char** argv) {
     addExportCommand(app, ctx);
     addBackupCommand(app, ctx);
     addRestoreCommand(app, ctx);
+    addStateCommand(app, ctx);
     addExportW2Command(app, ctx);
     addTransferCommand(app, ctx);
     addFormCommand(app, ctx);

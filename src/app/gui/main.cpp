@@ -2,6 +2,8 @@
 #include "backup/workingfiles.h"
 #include "interchange/interchangewindows.h"
 #include "returns/federal/registerfederal.h"
+#include "returns/state/register.h"
+
 #include "ui/application.h"
 #include "windows/employees/employee.h"
 #include "windows/employees/employeeadd.h"
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
     ovaft::employees::registerEmployeeWindow();
     ovaft::employees::registerEmployeeAddWindow();
     ovaft::paydetail::registerPayDetailWindow();
+    ovaft::state::registerStateWindows();
     ovaft::federal::registerFederalWindows();
     ovaft::interchange::registerInterchangeWindows();
     ovaft::shell::registerShellWindows();

@@ -1,6 +1,10 @@
 #include "returns/period/periodwidgets.h"
 
+#include "core/programvalues.h"
+#include "printing/previewdialog.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -11,8 +15,8 @@ using ui::ControlKind;
 std::vector<ui::ControlSpec> headingControls(int left, int top) {
     const ui::FontSpec bold{QStringLiteral("MS Sans Serif"), 8.25, true};
     return {
-        {QStringLiteral("lblN1"), ControlKind::Label, QStringLiteral("Employer Name"), {left, top, 1140, 255}},
-        {QStringLiteral("hdgN1"), ControlKind::Label, QString(), {left + 1200, top, 3600, 255}, {}, bold},
+        {QStringLiteral("lblN1"), ControlKind::Label, QStringLiteral("Employer Name"), {left, top, 1320, 255}},
+        {QStringLiteral("hdgN1"), ControlKind::Label, QString(), {left + 1380, top, 3480, 255}, {}, bold},
         {QStringLiteral("lblTaxst"), ControlKind::Label, QStringLiteral("Taxing State"), {left + 4920, top, 1020, 255}},
         {QStringLiteral("hdgTaxst"), ControlKind::Label, QString(), {left + 6000, top, 480, 255}, {}, bold},
         {QStringLiteral("lblErEin"), ControlKind::Label, QStringLiteral("EIN"), {left + 6660, top, 480, 255}},
@@ -76,5 +80,27 @@ void CalculatingDisplay::end() {
 
 int CalculatingDisplay::value() const { return bar_ ? bar_->value() : 0; }
 int CalculatingDisplay::maximum() const { return bar_ ? bar_->maximum() : 0; }
+
+namespace {
+PreviewHook& previewHook() {
+    static PreviewHook hook;
+    return hook;
+}
+}  // namespace
+
+PreviewHook setPreviewHook(PreviewHook hook) {
+    PreviewHook previous = std::move(previewHook());
+    previewHook() = std::move(hook);
+    return previous;
+}
+
+void previewDocument(const printing::Document& doc, QWidget* parent) {
+    if (previewHook()) previewHook()(doc, parent);
+    else printing::showPreview(doc, parent);
+}
+
+QString databaseFile() {
+    return QDir::current().filePath(programValues().databaseName.trimmed() + QStringLiteral(".mdb"));
+}
 
 }  // namespace ovaft::period

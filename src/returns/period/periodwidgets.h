@@ -1,10 +1,12 @@
 // The heading and the "Calculating ..." display the period windows share.
 #pragma once
 
+#include "printing/document.h"
 #include "returns/period/heading.h"
 #include "returns/period/progress.h"
 #include "ui/controls.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -43,5 +45,14 @@ private:
     QProgressBar* bar_;
     std::optional<ProgressMeter> meter_;
 };
+
+// The preview every period report ends a print job in; tests replace it to
+// see the composed document instead of a modal preview. Returns the previous hook.
+using PreviewHook = std::function<void(const printing::Document&, QWidget* parent)>;
+PreviewHook setPreviewHook(PreviewHook hook);
+void previewDocument(const printing::Document& doc, QWidget* parent);
+
+// The program's database file in the working folder.
+QString databaseFile();
 
 }  // namespace ovaft::period

@@ -1,0 +1,15 @@
+#include "returns/state/register.h"
+
+#include "returns/state/printstate.h"
+#include "returns/state/staterptsel.h"
+#include "returns/state/tx.h"
+
+namespace ovaft::state {
+
+void registerStateWindows() {
+    registerStateReportSelection();
+    registerPrintStateWindow();
+    registerTxWindow();
+}
+
+}  // namespace ovaft::state

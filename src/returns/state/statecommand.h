@@ -1,0 +1,26 @@
+// ovaft-cli state TX|generic: the same computation, lines and pages as the
+// windows, for one employer and quarter, as JSON and/or a PDF.
+#pragma once
+
+#include "core/programvalues.h"
+
+#include <QString>
+#include <QTextStream>
+
+namespace ovaft::state {
+
+struct StateCommandArgs {
+    QString dbPath;
+    QString report;  // "TX" or "generic"
+    int employer = 0;
+    int quarter = 1;
+    QString from, to;  // TX only; empty: the quarter's own dates
+    QString style = QStringLiteral("13");
+    bool json = false;
+    QString pdfPath;
+};
+
+// 0 done, 1 refused or failed (the reason on `err`).
+int runStateCommand(const StateCommandArgs& args, const ProgramValues& values, QTextStream& out, QTextStream& err);
+
+}  // namespace ovaft::state

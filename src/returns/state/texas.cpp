@@ -1,0 +1,327 @@
+#include "returns/state/texas.h"
+
+#include "core/dates.h"
+#include "printing/formformats.h"
+#include "printing/pagecomposer.h"
+#include "returns/period/heading.h"
+#include "returns/period/quarters.h"
+#include "returns/period/rowpager.h"
+
+
+namespace ovaft::state {
+
+using period::digitsOf;
+using period::inches;
+using period::InchUnits;
+using printing::Align;
+using printing::PageComposer;
+
+const StateDescription& texasDescription() {
+    static const StateDescription d = [] {
+        StateDescription t;
+        t.state = QStringLiteral("TX");
+        t.caption = QStringLiteral("Texas Form C - 3");
+        return t;
+    }();
+    return d;
+}
+
+TexasC3 texasStart(const StateEmployer& employer) {
+    TexasC3 c3;
+    c3.account = digitsOf(employer.stuicId);
+    c3.phone = digitsOf(employer.cphone);
+    c3.signerTitle = employer.stitle.trimmed().isEmpty() ? QStringLiteral(" ") : employer.stitle;
+    c3.preparerName = employer.cname;
+    c3.preparerPhone = digitsOf(employer.cphone);
+    c3.rate = employer.suiRate.roundedHalfUp(5);
+    c3.wageBase = employer.suiBase;
+    return c3;
+}
+
+Money texasTaxDue(Money line14, Rate rate) { return (line14 * rate).truncated(3).roundedHalfUp(2); }
+
+namespace {
+void totalDue(TexasC3& c) { c.line19 = c.line15 + c.line16 + c.line17 + c.line18; }
+}  // namespace
+
+void applyTexasComputation(TexasC3& c3, const StateComputation& computation, const StateEmployer& employer) {
+    c3.wageBase = employer.suiBase;
+    c3.rate = employer.suiRate.roundedHalfUp(5);
+    c3.signerTitle = employer.stitle.trimmed().isEmpty() ? QStringLiteral(" ") : employer.stitle;
+    c3.phone = digitsOf(employer.cphone);
+    c3.preparerName = employer.cname;
+    c3.preparerPhone = digitsOf(employer.cphone);
+    c3.months = computation.monthCounts;
+    c3.line13a = computation.gross;
+    c3.line13b = computation.excess;
+    c3.line14 = computation.taxable;
+    c3.line15 = texasTaxDue(c3.line14, c3.rate);
+    c3.line16 = Money();
+    c3.line17 = Money();
+    totalDue(c3);
+}
+
+namespace {
+
+// What leaving a line recomputes, in order.
+enum class Derived { Line14, Line15, Line19 };
+struct LeaveRule {
+    TexasLine left;
+    std::vector<Derived> recomputes;
+};
+const LeaveRule kLeaveRules[] = {
+    {TexasLine::L13a, {}},
+    {TexasLine::L13b, {Derived::Line14, Derived::Line15, Derived::Line19}},
+    {TexasLine::L14, {Derived::Line15, Derived::Line19}},
+    {TexasLine::L15, {}},
+    {TexasLine::L16, {Derived::Line19}},
+    {TexasLine::L17, {Derived::Line19}},
+    {TexasLine::L18, {Derived::Line19}},
+};
+
+void derive(TexasC3& c, Derived line) {
+    switch (line) {
+    case Derived::Line14: c.line14 = c.line13a - c.line13b; break;
+    case Derived::Line15: c.line15 = texasTaxDue(c.line14, c.rate); break;
+    case Derived::Line19: totalDue(c); break;
+    }
+}
+
+}  // namespace
+
+void leaveTexasLine(TexasC3& c, TexasLine line) {
+    for (const LeaveRule& rule : kLeaveRules)
+        if (rule.left == line)
+            for (Derived d : rule.recomputes) derive(c, d);
+}
+
+// ------------------------------------------------------------------ edited texts
+
+QString texasAccountText(const QString& digits) {
+    const QString d = digitsOf(digits);
+    if (d.isEmpty()) return QStringLiteral(" ");
+    return u' ' + d.left(2) + u'-' + d.mid(2, 6) + u'-' + d.mid(8, 1);
+}
+
+QString texasPhoneText(const QString& digits) {
+    const QString d = digitsOf(digits);
+    if (d.isEmpty()) return QStringLiteral(" ");
+    return QStringLiteral(" (") + d.left(3) + QStringLiteral(")-") + d.mid(3, 3) + u'-' + d.mid(6, 4);
+}
+
+QString texasSignatureDate(const QString& shown) {
+    const auto d = parseDateText(shown);
+    if (!d) return QStringLiteral(" ");
+    const QString month = d->month() < 10 ? u' ' + QString::number(d->month()) : QString::number(d->month());
+    return u' ' + month + d->toString(QStringLiteral("-dd-yy"));
+}
+
+QString texasRateDigits(Rate rate, int digits) {
+    const long long fiveDecimals = rate.roundedHalfUp(5).units() / 100;
+    return QString::number(fiveDecimals).rightJustified(5, u'0').left(digits);
+}
+
+// ------------------------------------------------------------------ pages
+
+namespace {
+
+constexpr double kC3Amounts = 5.7;
+
+QString taxIdText(const StateEmployer& e) { return u' ' + period::taxIdShown(e.idt, e.tid).text; }
+
+QString countyOf(int index) {
+    const QStringList& list = texasCounties();
+    return index >= 0 && index < list.size() ? countyCode(list[index]) : QString();
+}
+
+QString orBlank(const QString& s) { return s.trimmed().isEmpty() ? QStringLiteral(" ") : s.trimmed(); }
+
+QString cityLine(const StateEmployer& e) {
+    QString line = orBlank(e.city) + QStringLiteral("  ") + orBlank(e.state) + QStringLiteral("   ") + orBlank(e.zip);
+    if (!e.zip4.trimmed().isEmpty()) line += u' ' + e.zip4.trimmed();
+    return line;
+}
+
+void beginTexasPage(PageComposer& c) { c.beginPage(printing::kDefaultFont, 12); }
+
+// A grid row as the C-3 and C-4 print it.
+void placeRow(PageComposer& c, const EmployeeRow& row, double y) {
+    c.placeText(0.6, y, u' ' + period::ssnText(row.ssn), Align::Left);
+    c.placeText(2.1, y, row.firstName.trimmed().left(1), Align::Left);
+    c.placeText(2.4, y, row.middleInitial, Align::Left);
+    c.placeText(2.7, y, row.lastName.trimmed(), Align::Left);
+    c.placeText(5.7, y, printing::stateAmount(row.quarterWages), Align::Right);
+}
+
+struct AmountLine {
+    double y;
+    Money TexasC3::*line;
+};
+// Line 13b is shown, never printed.
+const AmountLine kC3AmountLines[] = {
+    {4.95, &TexasC3::line13a}, {5.285, &TexasC3::line14}, {5.62, &TexasC3::line15}, {7.0, &TexasC3::line16},
+    {7.335, &TexasC3::line17}, {7.67, &TexasC3::line18},  {8.005, &TexasC3::line19},
+};
+
+QString quarterEndText(const ProgramValues& v, int q) {
+    static const char* const ends[] = {" 3-31-", " 6-30-", " 9-30-", "12-31-", " 3-31-"};
+    return QString::fromLatin1(ends[q - 1]) + (q < 5 ? v.taxYearShort.text() : v.nextYearShort.text());
+}
+
+QString dueText(const ProgramValues& v, int q) {
+    static const char* const dues[] = {" 4-30-", " 7-31-", "10-31-", " 1-31-", " 4-30-"};
+    return QString::fromLatin1(dues[q - 1]) + (q < 4 ? v.taxYearShort.text() : v.nextYearShort.text());
+}
+
+}  // namespace
+
+printing::Document composeTexasC3(const TexasPrint& p, bool withRows) {
+    const TexasC3& c3 = *p.c3;
+    const StateEmployer& e = *p.employer;
+    const ProgramValues& v = *p.values;
+    PageComposer c;
+    c.beginJob(QStringLiteral("Print Texas Form C-3"));
+    beginTexasPage(c);
+    c.placeText(0.4, 1.2, texasAccountText(c3.account), Align::Left);
+    c.placeText(1.9, 1.2, countyOf(c3.county), Align::Left);
+    c.placeText(3.3, 1.2, texasRateDigits(c3.rate, 5), Align::Left);
+    c.placeText(4.8, 1.2, taxIdText(e), Align::Left);
+    c.placeText(6.1, 1.2, period::quarterMark(v, p.quarter), Align::Left);
+
+    InchUnits y = 20900;
+    constexpr InchUnits kAddressStep = 1680;
+    if (e.addr1.trimmed().isEmpty()) y += kAddressStep;
+    auto addressLine = [&](const QString& text) {
+        c.placeText(1.2, inches(y), text, Align::Left);
+        y += kAddressStep;
+    };
+    addressLine(e.n1.trimmed());
+    if (!e.n2.trimmed().isEmpty()) addressLine(e.n2.trimmed());
+    if (!e.addr1.trimmed().isEmpty()) addressLine(e.addr1.trimmed());
+    addressLine(e.str.trimmed());
+    addressLine(cityLine(e));
+
+    c.placeText(6.0, 2.6, texasPhoneText(c3.phone), Align::Left);
+    c.placeText(0.55, 3.95, QStringLiteral("XXX"), Align::Left);
+    c.placeText(2.8, 3.95, quarterEndText(v, p.quarter), Align::Left);
+    c.placeText(7.1, 3.95, dueText(v, p.quarter), Align::Left);
+    const double monthX[] = {1.3, 2.5, 3.7};
+    for (int m = 0; m < 3; ++m) c.placeText(monthX[m], 4.35, QString::number(c3.months[m]), Align::Left);
+    c.placeText(5.5, 4.35, countyOf(c3.mostCounty), Align::Left);
+    c.placeText(7.9, 4.35, c3.outsideCounty.trimmed(), Align::Left);
+    if (c3.line14a) c.placeText(6.2, 4.8, QStringLiteral("X"), Align::Right);
+    for (const AmountLine& l : kC3AmountLines)
+        c.placeText(kC3Amounts, l.y, printing::stateAmount(c3.*(l.line)), Align::Right);
+
+    c.placeText(6.2, 8.57, orBlank(c3.signerTitle), Align::Left);
+    c.placeText(7.4, 8.57, texasSignatureDate(c3.signatureDate), Align::Left);
+    c.placeText(6.2, 8.905, c3.preparerName.trimmed(), Align::Left);
+    const QString prepDigits = digitsOf(c3.preparerPhone);
+    c.placeText(6.2, 9.24, prepDigits.mid(3, 3) == QLatin1String("000") ? QStringLiteral(" ") : texasPhoneText(prepDigits),
+                Align::Left);
+
+    if (withRows && p.rows) {
+        InchUnits rowY = 88000;
+        Money total;
+        for (const EmployeeRow& row : *p.rows) {
+            placeRow(c, row, inches(rowY));
+            total += row.quarterWages;
+            rowY += 3350;
+        }
+        c.placeText(kC3Amounts, 10.5, printing::stateAmount(total), Align::Right);
+    }
+    return c.endJob();
+}
+
+printing::Document composeTexasC3V(const TexasPrint& p) {
+    PageComposer c;
+    c.beginJob(QStringLiteral("Print Texas Form C-3"));
+    beginTexasPage(c);
+    c.placeText(1.0, 1.9, texasAccountText(p.c3->account), Align::Left);
+    c.placeText(2.9, 1.9, period::quarterMark(*p.values, p.quarter), Align::Left);
+    c.placeText(1.1, 3.1, p.employer->n1.trimmed(), Align::Left);
+    c.placeText(3.75, 4.0, printing::stateAmount(p.c3->remittance), Align::Right);
+    return c.endJob();
+}
+
+printing::Document composeTexasC4(const TexasPrint& p) {
+    constexpr int kRowsPerPage = 23;
+    const std::vector<EmployeeRow> none;
+    const std::vector<EmployeeRow>& rows = p.rows ? *p.rows : none;
+    const int pages = period::RowPager::pageCount(static_cast<int>(rows.size()), kRowsPerPage);
+    PageComposer c;
+    c.beginJob(QStringLiteral("Print TX C-4 Continuation"));
+    Money pageTotal;
+    auto heading = [&](int page) {
+        beginTexasPage(c);
+        c.placeText(0.4, 1.15, texasAccountText(p.c3->account), Align::Left);
+        c.placeText(1.9, 1.15, countyOf(p.c3->county), Align::Left);
+        c.placeText(3.3, 1.15, texasRateDigits(p.c3->rate, 4), Align::Left);
+        c.placeText(4.8, 1.15, taxIdText(*p.employer), Align::Left);
+        c.placeText(6.1, 1.15, period::quarterMark(*p.values, p.quarter), Align::Left);
+        const double y = inches(11500 + 4 * 1660);
+        c.placeText(1.0, y, p.employer->n1.trimmed(), Align::Left);
+        c.placeText(5.1, y, QString::number(page), Align::Left);
+        c.placeText(5.7, y, QString::number(pages), Align::Left);
+        c.placeText(6.2, y, p.c3->unitNumber.trimmed(), Align::Left);
+        c.placeText(0.6, 2.15, QStringLiteral("XXX"), Align::Left);
+    };
+    auto footer = [&](int) {
+        c.placeText(5.7, 10.45, printing::stateAmount(pageTotal), Align::Right);
+        pageTotal = Money();
+    };
+    // Rows 0.334 apart; before a further row, a page whose Y has reached 10.3 ends.
+    period::RowPager pager({28000, 3340, 103000, 0, 0}, heading, footer);
+    for (const EmployeeRow& row : rows) {
+        placeRow(c, row, inches(pager.nextRow()));
+        pageTotal += row.quarterWages;
+    }
+    pager.finish();
+    return c.endJob();
+}
+
+// ------------------------------------------------------------------ json
+
+
+returns::JsonObject stateRowJson(const EmployeeRow& row) {
+    returns::JsonObject o;
+    o.text(QStringLiteral("a"), digitsOf(row.ssn))
+        .text(QStringLiteral("b"), row.lastName.trimmed())
+        .text(QStringLiteral("first"), row.firstName.trimmed())
+        .text(QStringLiteral("middle_init"), row.middleInitial)
+        .amount(QStringLiteral("c"), row.quarterWages)
+        .amount(QStringLiteral("d"), row.yearWages)
+        .amount(QStringLiteral("f"), row.rowTaxable)
+        .check(QStringLiteral("m01"), row.months[0])
+        .check(QStringLiteral("m02"), row.months[1])
+        .check(QStringLiteral("m03"), row.months[2])
+        .count(QStringLiteral("eeno"), row.eeno);
+    return o;
+}
+
+returns::JsonObject texasJson(const TexasC3& c3, const StateComputation& computation) {
+    returns::JsonObject o;
+    o.text(QStringLiteral("1"), c3.account)
+        .text(QStringLiteral("2"), countyOf(c3.county))
+        .text(QStringLiteral("9"), c3.phone)
+        .text(QStringLiteral("11"), countyOf(c3.mostCounty))
+        .text(QStringLiteral("12"), c3.outsideCounty.trimmed());
+    for (int m = 0; m < 3; ++m) o.count(QStringLiteral("month%1").arg(m + 1), c3.months[m]);
+    o.amount(QStringLiteral("13a"), c3.line13a)
+        .amount(QStringLiteral("13b"), c3.line13b)
+        .amount(QStringLiteral("14"), c3.line14)
+        .check(QStringLiteral("14a"), c3.line14a)
+        .amount(QStringLiteral("15"), c3.line15)
+        .amount(QStringLiteral("16"), c3.line16)
+        .amount(QStringLiteral("17"), c3.line17)
+        .amount(QStringLiteral("18"), c3.line18)
+        .amount(QStringLiteral("19"), c3.line19)
+        .text(QStringLiteral("rate"), c3.rate.toString(5))
+        .amount(QStringLiteral("remittance"), c3.remittance);
+    std::vector<returns::JsonObject> rows;
+    for (const EmployeeRow& row : computation.rows) rows.push_back(stateRowJson(row));
+    o.array(QStringLiteral("employees"), std::move(rows));
+    return o;
+}
+
+}  // namespace ovaft::state
