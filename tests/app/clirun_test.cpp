@@ -39,6 +39,21 @@ void write(const QString& path, const QByteArray& text) {
     f.write(text);
 }
 
+// examples/load.sh into a new database at `db`.
+Outcome loadSample(const QString& db) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("OVAFT_CLI", QStringLiteral(OVAFT_CLI_PATH));
+    p.setProcessEnvironment(env);
+    p.start("sh", {QStringLiteral(OVAFT_EXAMPLES_DIR) + "/load.sh", db});
+    Outcome r;
+    if (!p.waitForFinished(300000)) return r;
+    r.status = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
 }  // namespace
 
 TEST(CliRun, InitImportExportThroughTheProgram) {
@@ -86,14 +101,9 @@ TEST(CliRun, InitImportExportThroughTheProgram) {
 TEST(CliRun, TheSampleCompanyLoads) {
     QTemporaryDir dir;
     const QString db = dir.filePath("sample.mdb");
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("OVAFT_CLI", QStringLiteral(OVAFT_CLI_PATH));
-    p.setProcessEnvironment(env);
-    p.start("sh", {QStringLiteral(OVAFT_EXAMPLES_DIR) + "/load.sh", db});
-    ASSERT_TRUE(p.waitForFinished(300000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const Outcome loaded = loadSample(db);
+    EXPECT_EQ(loaded.status, 0) << loaded.err.toStdString();
+    const QString& out = loaded.out;
     EXPECT_TRUE(out.contains("employers: 3 of 3 rows stored")) << out.toStdString();
     EXPECT_TRUE(out.contains("employees: 12 of 12 rows stored")) << out.toStdString();
 
@@ -114,12 +124,9 @@ TEST(CliRun, TheSampleCompanyLoads) {
     const int qyr = pr[0].fields.indexOf("QYR");
     EXPECT_TRUE(std::any_of(pr.begin() + 1, pr.end(), [&](const auto& r) { return r.fields.at(qyr) == "2022"; }));
     // Loading it a second time is refused.
-    QProcess twice;
-    twice.setProcessEnvironment(env);
-    twice.start("sh", {QStringLiteral(OVAFT_EXAMPLES_DIR) + "/load.sh", db});
-    ASSERT_TRUE(twice.waitForFinished(300000));
-    EXPECT_NE(twice.exitCode(), 0);
-    EXPECT_TRUE(QString::fromUtf8(twice.readAllStandardError()).contains("empty database"));
+    const Outcome twice = loadSample(db);
+    EXPECT_NE(twice.status, 0);
+    EXPECT_TRUE(twice.err.contains("empty database"));
     EXPECT_EQ(rowsOf("ER").size(), 4u);
 
     // Nor does it load into a database that has given out an employer number,
@@ -128,10 +135,39 @@ TEST(CliRun, TheSampleCompanyLoads) {
     EXPECT_EQ(run({"--db", used, "init"}).status, 0);
     write(dir.filePath("one.csv"), "N1,TID,STR,ST_STATE,STFILE_1\nMine,999999999,1 A St,TX,TX\n");
     EXPECT_EQ(run({"--db", used, "import", "employers", dir.filePath("one.csv")}).status, 0);
-    QProcess other;
-    other.setProcessEnvironment(env);
-    other.start("sh", {QStringLiteral(OVAFT_EXAMPLES_DIR) + "/load.sh", used});
-    ASSERT_TRUE(other.waitForFinished(300000));
-    EXPECT_NE(other.exitCode(), 0);
+    EXPECT_NE(loadSample(used).status, 0);
     EXPECT_EQ(run({"--db", used, "export", "EE"}).out.count('\n'), 1);  // the header only
+}
+
+TEST(CliRun, FederalFormsOfTheSampleCompany) {
+    QTemporaryDir dir;
+    const QString db = dir.filePath("sample.mdb");
+    ASSERT_EQ(loadSample(db).status, 0);
+
+    const QStringList quarter{"--quarter-end", "06/30/21"};
+    const Outcome json = run(QStringList{"--db", db, "form", "941", "--employer", "1", "--json"} + quarter);
+    EXPECT_EQ(json.status, 0) << json.err.toStdString();
+    EXPECT_TRUE(json.out.contains("\"16_state\": \"TX\"")) << json.out.toStdString();
+    EXPECT_TRUE(json.out.contains("\"5a_1\": \"")) << json.out.toStdString();
+    // Schedule B needs a saved Form 941 first.
+    const Outcome refused = run(QStringList{"--db", db, "form", "941b", "--employer", "1", "--json"} + quarter);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains("941(A) has not been established")) << refused.err.toStdString();
+    EXPECT_EQ(run(QStringList{"--db", db, "form", "941", "--employer", "1", "--save"} + quarter).status, 0);
+
+    const QString pdf = dir.filePath("941b.pdf");
+    const Outcome b = run(QStringList{"--db", db, "form", "941b", "--employer", "1", "--pdf", pdf} + quarter);
+    EXPECT_EQ(b.status, 0) << b.err.toStdString();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+
+    const QString out = dir.filePath("out");
+    QDir().mkpath(out);
+    const Outcome all = run(QStringList{"--db", db, "print-all", "941", "--out", out} + quarter);
+    EXPECT_EQ(all.status, 0) << all.err.toStdString();
+    EXPECT_EQ(QDir(out).entryList({"941-*.pdf"}, QDir::Files).size(), 3);
+    const Outcome onlySaved = run(QStringList{"--db", db, "print-all", "941b", "--out", out} + quarter);
+    EXPECT_EQ(onlySaved.status, 0);
+    EXPECT_EQ(QDir(out).entryList({"941b-*.pdf"}, QDir::Files), QStringList{"941b-0001-063021.pdf"});
 }

@@ -1,5 +1,6 @@
 #include "returns/common/formcommand.h"
 
+#include "core/dates.h"
 #include "core/fixedtext.h"
 #include "printing/render.h"
 
@@ -7,6 +8,19 @@
 #include <QFileInfo>
 
 namespace ovaft::returns {
+
+std::optional<QDate> requestQuarterEnd(const FormRequest& request, FormResult& result) {
+    const auto end = parseDateText(request.period.trimmed());
+    if (!end) result.refusal = QStringLiteral("Give the quarter end date as mm/dd/yy (--quarter-end)");
+    return end;
+}
+
+std::vector<int> employerKeys(data::Database& db, const QString& sql) {
+    std::vector<int> keys;
+    for (const data::Row& row : db.select(sql, {}, QStringLiteral("ER"), QStringLiteral("Reading the employers")))
+        keys.push_back(static_cast<int>(row.integer(QStringLiteral("RNO"))));
+    return keys;
+}
 
 const FormEntry* findForm(const std::vector<FormEntry>& forms, const QString& name) {
     for (const FormEntry& f : forms)

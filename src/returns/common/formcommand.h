@@ -8,6 +8,7 @@
 #include "printing/document.h"
 #include "returns/common/formjson.h"
 
+#include <QDate>
 #include <QString>
 #include <QTextStream>
 
@@ -39,6 +40,12 @@ struct FormEntry {
     // The employers `print-all` prints for the period, in key order.
     std::function<std::vector<int>(data::Database& db, const QString& period)> batchEmployers;
 };
+
+// The request's quarter end date, or nothing with the refusal set in `result`.
+std::optional<QDate> requestQuarterEnd(const FormRequest& request, FormResult& result);
+
+// The employer numbers (column RNO) a statement of the program lists, for a batch.
+std::vector<int> employerKeys(data::Database& db, const QString& sql);
 
 const FormEntry* findForm(const std::vector<FormEntry>& forms, const QString& name);
 

@@ -29,7 +29,8 @@ Rate rateOf(const char* decimalText);
 // Where the employer's social security share of a pay record comes from.
 enum class EmployerShare {
     FromWages,         // PP_SS x 0.062 (Forms 941, 944 and Schedule B)
-    TwiceWithholding,  // 2 x PP_SSWH (the employee's share stands for the employer's)
+    TwiceWithholding,  // PP_SSWH again: the employer's share taken as equal to the employee's
+                       // withholding, so the record adds 2 x PP_SSWH in all
 };
 
 struct LiabilityRule {

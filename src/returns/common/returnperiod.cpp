@@ -35,6 +35,29 @@ std::optional<data::Row> readEmployer(data::Database& db, int employerKey) {
                         QStringLiteral("Reading the employer"));
 }
 
+EmployerHeading employerHeadingOf(const data::Row& r) {
+    EmployerHeading h;
+    auto t = [&r](const char* c) { return r.text(QString::fromLatin1(c)).trimmed(); };
+    h.key = static_cast<int>(r.integer(QStringLiteral("RNO")));
+    h.name = t("N1");
+    h.tradeName = t("N2");
+    h.suite = t("ADDR1");
+    h.street = t("STR");
+    h.city = t("CITY");
+    h.state = t("ST_STATE");
+    h.zip = t("ZIP");
+    if (h.zip.isEmpty()) h.zip = QStringLiteral("00000");
+    h.zip4 = t("ZIP4");
+    h.idt = t("IDT");
+    h.tid = t("TID");
+    h.type = t("TPYR");
+    h.taxingState = t("STFILE_1");
+    h.signerName = t("SNAME");
+    h.signerTitle = t("STITLE");
+    h.phone = t("CPHONE");
+    return h;
+}
+
 QString employerTypeName(const QString& type) {
     if (type == QLatin1String("A")) return QStringLiteral("Agricultural");
     if (type == QLatin1String("H")) return QStringLiteral("Household");
@@ -47,6 +70,30 @@ std::optional<QString> employerTypeRefusal(const QString& formName, const QStrin
     if (!t.isEmpty() && accepted.contains(t)) return std::nullopt;
     return QStringLiteral(" Cancelled. Form %1 cannot be used. Type of Employer is ").arg(formName) +
            employerTypeName(t);
+}
+
+ReturnOpening openQuarterlyReturn(data::Database& db, int employerKey, const QString& formName,
+                                  const QString& acceptedTypes, const QDate& quarterEnd,
+                                  const ReturnOpeningCaptions& captions) {
+    ReturnOpening out;
+    const auto er = readEmployer(db, employerKey);
+    if (!er) {
+        out.refusal.push_back({QStringLiteral(" Employer not found "), captions.notFound, MsgStyle::Warning});
+        return out;
+    }
+    out.employer = employerHeadingOf(*er);
+    if (auto refusal = employerTypeRefusal(formName, out.employer.type, acceptedTypes)) {
+        out.refusal.push_back({*refusal, captions.typeRefused, MsgStyle::Warning});
+        return out;
+    }
+    const auto period = reportPeriodOf(quarterEnd);
+    if (!period) {
+        out.refusal.push_back(
+            {QStringLiteral(" Select quarter end date for the report"), captions.noQuarter, MsgStyle::Warning});
+        return out;
+    }
+    out.period = *period;
+    return out;
 }
 
 QString headingIdNumber(const QString& tid, const QString& idt) {

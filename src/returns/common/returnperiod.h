@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace ovaft::returns {
 
@@ -50,11 +51,38 @@ inline int monthOfQuarter(int calendarMonth) { return (calendarMonth - 1) % 3 + 
 // The employer row (SELECT * FROM ER WHERE RNO = key); nothing when missing.
 std::optional<data::Row> readEmployer(data::Database& db, int employerKey);
 
+// The employer as a return's heading and printed pages show it.
+struct EmployerHeading {
+    int key = 0;
+    QString name, tradeName;           // N1, N2
+    QString suite, street, city, state, zip, zip4;  // ADDR1, STR, CITY, ST_STATE, ZIP ("00000" when blank), ZIP4
+    QString idt, tid, type, taxingState;            // IDT, TID, TPYR, STFILE_1
+    QString signerName, signerTitle, phone;         // SNAME, STITLE, CPHONE
+};
+EmployerHeading employerHeadingOf(const data::Row& er);
+
 // " Cancelled. Form 941 cannot be used. Type of Employer is " + the type's
 // name, for a type the form does not take ("Agricultural", "Household" or a
 // blank); nothing when `type` is one of `accepted`.
 std::optional<QString> employerTypeRefusal(const QString& formName, const QString& type, const QString& accepted);
 QString employerTypeName(const QString& type);
+
+// The first steps of opening a quarterly return: the employer (missing:
+// " Employer not found "), its type, and the quarter of the end date. The
+// captions are the form's own.
+struct ReturnOpeningCaptions {
+    QString notFound;
+    QString typeRefused;
+    QString noQuarter;
+};
+struct ReturnOpening {
+    std::vector<MessageText> refusal;  // the window closes after showing them
+    EmployerHeading employer;
+    ReportPeriod period;
+};
+ReturnOpening openQuarterlyReturn(data::Database& db, int employerKey, const QString& formName,
+                                  const QString& acceptedTypes, const QDate& quarterEnd,
+                                  const ReturnOpeningCaptions& captions);
 
 // The EIN as the heading shows it: "12-3456789" for an EIN (IDT "1"),
 // "123-45-6789" for a social security number (IDT "0").

@@ -1,11 +1,18 @@
 #include "returns/federal/federalforms.h"
 
+#include "returns/federal/consolidated941.h"
+#include "returns/federal/form941.h"
+#include "returns/federal/scheduleb.h"
+
 namespace ovaft::federal {
 
 const std::vector<returns::FormEntry>& federalForms() {
     static const std::vector<returns::FormEntry> forms = [] {
         std::vector<returns::FormEntry> f;
-        // One line per form: f.push_back(form941Entry()); ...
+        // One line per form.
+        f.push_back(form941Entry());
+        f.push_back(scheduleBEntry());
+        f.push_back(consolidated941Entry());
         return f;
     }();
     return forms;

@@ -93,7 +93,14 @@ TEST(Liability, TermsRoundedEachBeforeAdding) {
     pp.mcwh = m("14.50");
     pp.mc = m("1000.00");
     EXPECT_EQ(liabilityOf(pp), m("253.00"));
-    EXPECT_EQ(liabilityOf(pp, {EmployerShare::TwiceWithholding}), m("315.00"));
+    // The employer's share equal to the withholding: 2 x PP_SSWH in all, never three times it.
+    payroll::PayAmounts farm;
+    farm.fitwh = m("50.00");
+    farm.sswh = m("31.00");
+    farm.ss = m("1000.00");  // not used for this share
+    farm.mcwh = m("7.25");
+    farm.mc = m("500.00");
+    EXPECT_EQ(liabilityOf(farm, {EmployerShare::TwiceWithholding}), m("126.50"));
 
     // 0.0145 x 100.30 = 1.45435 and 0.062 x 100.30 = 6.2186: rounded 1.45 + 6.22,
     // truncated 1.45 + 6.21.
