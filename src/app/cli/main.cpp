@@ -221,8 +221,8 @@ void addStateCommand(CLI::App& app, Context& ctx) {
         bool json = false;
     };
     auto args = std::make_shared<Args>();
-    CLI::App* sub = app.add_subcommand("state", "the Texas report or the generic state wage report of one quarter");
-    sub->add_option("report", args->report, "TX or generic")->required();
+    CLI::App* sub = app.add_subcommand("state", "a state report (TX, CA, NY) or the generic state wage report of one quarter");
+    sub->add_option("report", args->report, "TX, CA, NY or generic")->required();
     sub->add_option("--employer", args->employer, "the employer number")->required()->check(CLI::Range(1, 9999));
     sub->add_option("--quarter", args->quarter, "1 to 4, 5 for January to March of the next year")
         ->required()

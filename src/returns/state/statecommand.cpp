@@ -5,11 +5,10 @@
 #include "returns/period/quarters.h"
 #include "returns/state/genericreport.h"
 #include "returns/state/statedispatch.h"
+#include "returns/state/statecommandparts.h"
 #include "returns/state/texas.h"
 
 namespace ovaft::state {
-
-namespace {
 
 // The pages of several jobs as one document under the first job's title.
 printing::Document joined(std::initializer_list<printing::Document> docs) {
@@ -39,6 +38,24 @@ QString employerState(data::Database& db, int rno) {
             .toString());
 }
 
+std::optional<StateQuarter> commandRange(const StateCommandArgs& a, const StateDescription& d, const ProgramValues& v,
+                                         QTextStream& err) {
+    const period::QuarterPreset preset = period::quarterPreset(v, a.quarter);
+    const QString fromText = a.from.isEmpty() ? preset.from : a.from;
+    const QString toText = a.to.isEmpty() ? preset.to : a.to;
+    const period::PeriodCheck check = period::checkPeriod(fromText, toText, period::stateDateTexts(v), v);
+    if (!check.ok()) {
+        err << "ovaft-cli: " << (*check.failedBox == period::PeriodBox::From ? "--from" : "--to") << ": "
+            << check.message.text.trimmed() << '\n';
+        return std::nullopt;
+    }
+    const StateQuarter period{a.quarter, check.from, check.to};
+    if (d.warnOutsideQuarter && !withinSelectedQuarter(period, v)) err << "warning: " << outsideQuarterWarning(d).text << '\n';
+    return period;
+}
+
+namespace {
+
 int runTexas(const StateCommandArgs& a, const ProgramValues& v, data::Database& db, QTextStream& out,
              QTextStream& err) {
     const auto employer = readStateEmployer(db, a.employer);
@@ -54,18 +71,10 @@ int runTexas(const StateCommandArgs& a, const ProgramValues& v, data::Database& 
             << '\n';
         return 1;
     }
-    const period::QuarterPreset preset = period::quarterPreset(v, a.quarter);
-    const QString fromText = a.from.isEmpty() ? preset.from : a.from;
-    const QString toText = a.to.isEmpty() ? preset.to : a.to;
-    const period::PeriodCheck check = period::checkPeriod(fromText, toText, period::stateDateTexts(v), v);
-    if (!check.ok()) {
-        err << "ovaft-cli: " << (*check.failedBox == period::PeriodBox::From ? "--from" : "--to") << ": "
-            << check.message.text.trimmed() << '\n';
-        return 1;
-    }
     const StateDescription& d = texasDescription();
-    const StateQuarter period{a.quarter, check.from, check.to};
-    if (d.warnOutsideQuarter && !withinSelectedQuarter(period, v)) err << "warning: " << outsideQuarterWarning(d).text << '\n';
+    const auto range = commandRange(a, d, v, err);
+    if (!range) return 1;
+    const StateQuarter period = *range;
 
     const StateInput input = readStateInput(db, a.employer, period::EmployeeSequence::Entry, d);
     const StateComputation computation = computeQuarter(d, *employer, employer->tpyr, input, period, v);
@@ -125,6 +134,8 @@ int runStateCommand(const StateCommandArgs& a, const ProgramValues& v, QTextStre
         return 1;
     }
     const QString report = a.report.trimmed();
+    for (const StateCommandRunner& r : ownStateCommands())
+        if (report.compare(r.state, Qt::CaseInsensitive) == 0) return r.run(a, v, out, err);
     const bool texas = report.compare(QLatin1String("TX"), Qt::CaseInsensitive) == 0;
     if (!texas && report.compare(QLatin1String("generic"), Qt::CaseInsensitive) != 0) {
         err << "ovaft-cli: state takes TX or generic, not " << report << '\n';

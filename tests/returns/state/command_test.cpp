@@ -73,3 +73,28 @@ TEST_F(StateCommandTest, TexasRangeIsCheckedAndWarnedAbout) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StateCommandTest, CaliforniaAndNewYorkThroughTheirOwnReports) {
+    const int ca = addEmployer("7000", "0.034", QStringLiteral("CA"));
+    const int ny = addEmployer("11800", "0.04025", QStringLiteral("NY"));
+    const int a = addEmployee(ca);
+    const int b = addEmployee(ny);
+    pay(a, QDate(2021, 5, 3), "8000");
+    pay(b, QDate(2021, 5, 3), "12000");
+    EXPECT_EQ(run("CA", ny, 2), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("files in NY, not CA"))) << err.toStdString();
+    ASSERT_EQ(run("CA", ca, 2), 0) << err.toStdString();
+    QJsonObject j = QJsonDocument::fromJson(out.toUtf8()).object();
+    EXPECT_EQ(j.value("c").toString(), QStringLiteral("8000.00"));
+    EXPECT_EQ(j.value("d2").toString(), QStringLiteral("7000.00"));
+    ASSERT_EQ(run("NY", ny, 2), 0) << err.toStdString();
+    j = QJsonDocument::fromJson(out.toUtf8()).object();
+    EXPECT_EQ(j.value("2").toString(), QStringLiteral("200.00"));
+    EXPECT_EQ(j.value("3").toString(), QStringLiteral("11800.00"));
+    EXPECT_EQ(run("NY", ny, 2, {{"from", "04/02/21"}}), 0);  // no warning: the range is checked as dated
+    EXPECT_EQ(run("generic", ny, 2), 1);
+}
+
+}  // namespace
