@@ -2,6 +2,7 @@
 
 #include "statefixture.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -23,6 +24,7 @@ protected:
             if (QLatin1String(key) == QLatin1String("from")) a.from = value;
             if (QLatin1String(key) == QLatin1String("to")) a.to = value;
             if (QLatin1String(key) == QLatin1String("style")) a.style = value;
+            if (QLatin1String(key) == QLatin1String("pdf")) a.pdfPath = value;
         }
         out.clear();
         err.clear();
@@ -95,6 +97,11 @@ TEST_F(StateCommandTest, CaliforniaAndNewYorkThroughTheirOwnReports) {
     EXPECT_EQ(j.value("3").toString(), QStringLiteral("11800.00"));
     EXPECT_EQ(run("NY", ny, 2, {{"from", "04/02/21"}}), 0);  // no warning: the range is checked as dated
     EXPECT_EQ(run("generic", ny, 2), 1);
+
+    // CA refuses the DE 9 and DE 9C outside the quarter's own range; without new employees nothing is left.
+    EXPECT_EQ(run("CA", ca, 2, {{"from", "04/02/21"}, {"pdf", dir.filePath(QStringLiteral("none.pdf"))}}), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("not printed: Print range not valid for DE 9. Date range must be from 04/01/21 to 06/30/21")))
+        << err.toStdString();
 }
 
 }  // namespace
