@@ -1,5 +1,6 @@
 #include "returns/state/register.h"
 
+#include "returns/state/ca.h"
 #include "returns/state/printstate.h"
 #include "returns/state/staterptsel.h"
 #include "returns/state/tx.h"
@@ -10,6 +11,7 @@ void registerStateWindows() {
     registerStateReportSelection();
     registerPrintStateWindow();
     registerTxWindow();
+    registerCaWindow();
 }
 
 }  // namespace ovaft::state
