@@ -1,6 +1,7 @@
 #include "returns/state/register.h"
 
 #include "returns/state/ca.h"
+#include "returns/state/ny.h"
 #include "returns/state/printstate.h"
 #include "returns/state/staterptsel.h"
 #include "returns/state/tx.h"
@@ -12,6 +13,7 @@ void registerStateWindows() {
     registerPrintStateWindow();
     registerTxWindow();
     registerCaWindow();
+    registerNyWindow();
 }
 
 }  // namespace ovaft::state

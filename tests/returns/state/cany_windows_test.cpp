@@ -1,5 +1,6 @@
 #include "returns/period/periodwidgets.h"
 #include "returns/state/ca.h"
+#include "returns/state/ny.h"
 #include "returns/state/statecommand.h"
 #include "statefixture.h"
 #include "ui/grid.h"
@@ -196,6 +197,132 @@ TEST_F(CaNyWindowTest, CaliforniaWithoutItsEmployerOrEmployees) {
     boxes->expect("No employees on file for this employer...", "California Reports", MsgStyle::Information);
     auto e = openCa(empty);
     EXPECT_EQ(tabs(e.get(), "CATabs")->currentIndex(), 2);
+}
+
+// ------------------------------------------------------------------ NY
+
+class NyWindowTest : public CaNyWindowTest {
+protected:
+    int nyEmployer(const char* rate = "0.04025") {
+        const int rno = addEmployer("11800", rate, QStringLiteral("NY"));
+        db->exec(QStringLiteral("UPDATE ER SET STUIC_ID = '1234567-8', NJREGISTRATION = '123456789-01-2', "
+                                "SNAME = 'ANN SIGNER' WHERE RNO = %1").arg(rno));
+        const int a = addEmployee(rno, {.ln = QStringLiteral("ZED"), .ssn = QStringLiteral("300000001")});
+        const int b = addEmployee(rno, {.ln = QStringLiteral("CLERK"), .ssn = QStringLiteral("200000002"), .subject = false});
+        pay(a, QDate(2021, 1, 15), "10000");
+        pay(b, QDate(2021, 2, 15), "0");
+        db->exec(QStringLiteral("UPDATE PR SET QTD_SITWH = 300000, YTD_SITWH = 300000 WHERE EENO = %1").arg(b));
+        db->exec(QStringLiteral("UPDATE PR SET QTD_SITWH = 5000000, QTD_LO1WH = 1000000, YTD_SITWH = 5000000, "
+                                "YTD_LO1WH = 1000000 WHERE EENO = %1").arg(a));
+        return rno;
+    }
+    std::unique_ptr<NyWindow> openNy(employers::EmployerReportValues& v) {
+        auto w = std::make_unique<NyWindow>(&v);
+        w->load();
+        w->show();
+        return w;
+    }
+};
+
+TEST_F(NyWindowTest, NewYorkOpensComputedRecomputesAndMatchesTheCommandLine) {
+    const int rno = nyEmployer();
+    auto v = six(rno, "NY", 2);
+    ScriptedMessages boxes;
+    auto w = openNy(v);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("NYS-45-MN and Attachment "));
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM PrepID").toInt(), 1);  // the starter row
+    EXPECT_EQ(text(w.get(), "cmdReset"), QStringLiteral("Calculate"));
+    EXPECT_EQ(text(w.get(), "ioNYUIID"), QStringLiteral("1234567-8"));
+    EXPECT_EQ(text(w.get(), "ioPartA03"), QStringLiteral("10000.00"));
+    EXPECT_EQ(text(w.get(), "ioPartA05"), QStringLiteral("7.50"));
+    EXPECT_EQ(text(w.get(), "ioPartB12"), QStringLiteral("530.00"));
+    EXPECT_EQ(text(w.get(), "ioPartB15"), QStringLiteral("630.00"));
+    EXPECT_EQ(text(w.get(), "ioCName"), QStringLiteral("ANN SIGNER"));
+    EXPECT_EQ(controlAs<ui::Grid>(w.get(), "sfEEC")->rows(), 2);  // the withholding-only clerk too
+    EXPECT_EQ(text(w.get(), "ioMonth1"), QStringLiteral("1"));
+    EXPECT_FALSE(isChecked(w.get(), "cbPPYN"));  // the starter preparer is a sample
+
+    StateCommandArgs args;
+    args.dbPath = path;
+    args.report = QStringLiteral("NY");
+    args.employer = rno;
+    args.quarter = 1;
+    args.json = true;
+    args.pdfPath = dir.filePath(QStringLiteral("ny.pdf"));
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    ASSERT_EQ(runStateCommand(args, programValues(), o, e), 0) << err.toStdString();
+    o.flush();
+    EXPECT_TRUE(out.startsWith(w->json().toJson() + u'\n'));
+    QFile pdf(args.pdfPath);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdf.read(5), QByteArray("%PDF-"));
+
+    // Line 8 over line 7: box 11 ticked and enabled; line 16 over 15: 20a and 20b.
+    setText(w.get(), "ioPartA08", "1000.00");
+    EXPECT_EQ(text(w.get(), "ioPartA09"), QStringLiteral("0.00"));
+    EXPECT_EQ(text(w.get(), "ioPartA10"), QStringLiteral("590.00"));
+    EXPECT_TRUE(isChecked(w.get(), "cbPartA11"));
+    EXPECT_TRUE(isEnabled(w.get(), "cbPartA11"));
+    setText(w.get(), "ioPartB16", "700.00");
+    EXPECT_EQ(text(w.get(), "ioPartB20"), QStringLiteral("70.00"));
+    EXPECT_TRUE(isChecked(w.get(), "cbPartB20a"));
+    EXPECT_TRUE(isChecked(w.get(), "cbPartB20b"));
+    EXPECT_EQ(text(w.get(), "ioPartB21"), QStringLiteral("0.00"));
+    setText(w.get(), "ioPartA08", "0.00");
+    EXPECT_FALSE(isChecked(w.get(), "cbPartA11"));
+    EXPECT_FALSE(isEnabled(w.get(), "cbPartA11"));
+    EXPECT_EQ(text(w.get(), "ioPartB21"), QStringLiteral("410.00"));
+}
+
+TEST_F(NyWindowTest, NewYorkPrintsBothFormsWithEitherOption) {
+    auto v = six(nyEmployer(), "NY", 2);
+    ScriptedMessages boxes;
+    auto w = openNy(v);
+    click(w.get(), "cmdPrintNY45");
+    click(w.get(), "cmdPrintNY45ATT");
+    click(w.get(), "PrtDataOption");
+    EXPECT_FALSE(ui::findMenuItem(w.get(), "PrtFormOption")->isChecked());
+    click(w.get(), "cmdPrintNY45");
+    ASSERT_EQ(documents.size(), 3u);
+    EXPECT_EQ(documents[0].title, QStringLiteral("Print NY 45"));
+    EXPECT_EQ(documents[0].pages.size(), 2u);
+    EXPECT_EQ(documents[0].pages[0].background, QStringLiteral("vfny119.wmf"));
+    EXPECT_EQ(documents[1].pages[0].background, QStringLiteral("vfny319.wmf"));
+    EXPECT_EQ(documents[2].pages[0].background, QString());
+
+    auto high = six(nyEmployer("0.105"), "NY", 2);
+    auto h = openNy(high);
+    boxes->expect("The UI rate does not fit the rate boxes of the form.", "NYS-45-MN", MsgStyle::Warning);
+    click(h.get(), "cmdPrintNY45");
+    EXPECT_EQ(documents.size(), 3u);
+}
+
+TEST_F(NyWindowTest, NewYorkPartEEnablingAndThePreparerWarning) {
+    auto v = six(nyEmployer(), "NY", 2);
+    ScriptedMessages boxes;
+    auto w = openNy(v);
+    controlAs<QTabWidget>(w.get(), "NYTabs")->setCurrentIndex(5);
+    EXPECT_EQ(text(w.get(), "l22name"), QStringLiteral("LONE STAR SUPPLY"));
+    EXPECT_FALSE(isVisible(w.get(), "cbl22pp"));
+    EXPECT_FALSE(isVisible(w.get(), "framel24yes"));
+    click(w.get(), "cbl22print");
+    EXPECT_TRUE(isVisible(w.get(), "cbl22pp"));
+    EXPECT_TRUE(isEnabled(w.get(), "cbl22pp"));
+    click(w.get(), "l24cbyes");
+    EXPECT_TRUE(isVisible(w.get(), "framel24yes"));
+    click(w.get(), "l24cbno");
+    EXPECT_FALSE(isVisible(w.get(), "framel24yes"));
+
+    click(w.get(), "cbl22pp");  // the starter preparer has a firm name: no warning
+    click(w.get(), "cbl22pp");
+    controlAs<QTabWidget>(w.get(), "NYTabs")->setCurrentIndex(4);
+    setText(w.get(), "ioPPFirm", "");
+    controlAs<QTabWidget>(w.get(), "NYTabs")->setCurrentIndex(5);
+    boxes->expect("Warning - Paid Preparer information is empty!", "NYS-45-MN", MsgStyle::Warning);
+    click(w.get(), "cbl22pp");
+    click(w.get(), "cbl22print");
+    EXPECT_FALSE(isVisible(w.get(), "cbl22pp"));
 }
 
 }  // namespace
