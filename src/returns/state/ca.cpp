@@ -126,8 +126,8 @@ void CaWindow::buildTabs() {
     // Tab 1: the DE 9.
     std::vector<ControlSpec> b{
         {s("cbDE9A"), ControlKind::CheckBox, s("No wages paid this quarter"), {240, 120, 3600, 285}},
-        {s("cbDE9B"), ControlKind::CheckBox, s("Out of business/Final Statement "), {4200, 120, 3300, 285}},
-        label(s("lblOOBDate"), s("Date out of Business "), {7560, 150, 1500, 255}),
+        {s("cbDE9B"), ControlKind::CheckBox, s("Out of business/Final Statement "), {3960, 120, 3000, 285}},
+        label(s("lblOOBDate"), s("Date out of Business "), {7020, 150, 2000, 255}),
         {s("ioOOBDate"), ControlKind::Edit, QString(), {9060, 105, 1000, 315}, {}, {}, ui::Align::Left, true, false, {},
          DisplayMask::text(8)},
     };
@@ -136,11 +136,12 @@ void CaWindow::buildTabs() {
         const QString name = s(f.name);
         b.push_back(label(QStringLiteral("lbl") + name.mid(2), s(f.item) + u' ' + s(f.caption), {240, y, 6600, 255}));
         const bool rate = name.endsWith(QLatin1String("RATE"));
-        b.push_back(field(name, {7440, y - 45, 1800, 315}, rate ? DisplayMask::text(8) : DisplayMask::money(13, 2),
-                          name == QLatin1String("ioDE9ADJ")));
+        b.push_back(field(name, {7440, y - 45, 1800, 315}, rate ? DisplayMask::text(8) : DisplayMask::money(13, 2)));
         y += 375;
     }
     ui::buildControls(p1, b, controls());
+    for (const De9Field& f : kDe9Fields)
+        control<ui::MaskedEdit>(s(f.name))->setReadOnly(QLatin1String(f.name) != QLatin1String("ioDE9ADJ"));
 
     // Tab 2: the DE 34.
     ui::buildControls(p2,

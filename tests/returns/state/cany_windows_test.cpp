@@ -325,5 +325,35 @@ TEST_F(NyWindowTest, NewYorkPartEEnablingAndThePreparerWarning) {
     EXPECT_FALSE(isVisible(w.get(), "cbl22pp"));
 }
 
+// Pictures of both windows for a person to look at: OVAFT_SHOT_DIR=folder.
+TEST_F(NyWindowTest, ScreenshotsOfEveryTab) {
+    const QString folder = qEnvironmentVariable("OVAFT_SHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "OVAFT_SHOT_DIR not set";
+    ScriptedMessages boxes;
+    boxes.allowUnusedAnswers();
+    auto shoot = [&](QWidget* w, const QString& name) {
+        w->move(0, 0);
+        for (int k = 0; k < 10; ++k) QApplication::processEvents();
+        w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    };
+    auto ca = six(caEmployer(), "CA", 2);
+    auto c = openCa(ca);
+    for (int t = 0; t < 4; ++t) {
+        tabs(c.get(), "CATabs")->setCurrentIndex(t);
+        shoot(c.get(), QStringLiteral("ca-tab%1").arg(t));
+    }
+    tabs(c.get(), "CATabs")->setCurrentIndex(3);
+    for (int t = 1; t < 3; ++t) {
+        tabs(c.get(), "DE9CTabs")->setCurrentIndex(t);
+        shoot(c.get(), QStringLiteral("ca-tab3-%1").arg(t));
+    }
+    auto ny = six(nyEmployer(), "NY", 2);
+    auto n = openNy(ny);
+    for (int t = 0; t < 6; ++t) {
+        controlAs<QTabWidget>(n.get(), "NYTabs")->setCurrentIndex(t);
+        shoot(n.get(), QStringLiteral("ny-tab%1").arg(t));
+    }
+}
+
 }  // namespace
 }  // namespace ovaft::state
