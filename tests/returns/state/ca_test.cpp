@@ -363,6 +363,32 @@ TEST_F(CaPagesTest, VoluntaryAndExemptionVariants) {
     ovaft::testing::expectGolden(exm, QStringLiteral("ca_de9c_exemption_8"));
 }
 
+TEST_F(CaPagesTest, SevenRowsOfTheOtherVariantsOnOnePage) {
+    struct Case {
+        Flags flags;
+        CaVariant variant;
+        const char* golden;
+        const char* heading;
+    } cases[] = {
+        {{.v = "Y"}, CaVariant::Voluntary, "ca_de9c_voluntary_7", nullptr},
+        {{.r = "Y"}, CaVariant::Exemption, "ca_de9c_exemption_7", "RELIGIOUS Exemptions"},
+        {{.s = "Y", .t = "Y"}, CaVariant::Exemption, nullptr, "SOLE STOCKHOLDER and THIRD PARTY SICK Exemptions"},
+    };
+    for (const Case& c : cases) {
+        compute(employees(7, c.flags), 2);
+        const printing::Document d = composeDe9c(print(), c.variant);
+        ASSERT_EQ(d.pages.size(), 1u) << c.golden;
+        int grand = 0;
+        for (const printing::PlacedText& t : d.pages[0].texts) grand += t.yInch == 9.45 && t.xInch == 1.3;
+        EXPECT_EQ(grand, 1);
+        if (c.heading) {
+            ASSERT_NE(d.pages[0].at(0.7, 2.1), nullptr);
+            EXPECT_EQ(d.pages[0].at(0.7, 2.1)->text, QString::fromLatin1(c.heading));
+        }
+        if (c.golden) ovaft::testing::expectGolden(d, QString::fromLatin1(c.golden));
+    }
+}
+
 TEST_F(CaPagesTest, De34HoldsSixRowsAPage) {
     compute(employees(7, {}), 2);
     ASSERT_EQ(report.newEmployees.size(), 7u);

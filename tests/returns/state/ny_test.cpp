@@ -242,6 +242,48 @@ TEST_F(NyReturnTest, AttachmentAtZeroSixteenAndSeventeenRows) {
     ovaft::testing::expectGolden(one, QStringLiteral("ny_att_16"));
 }
 
+TEST_F(NyReturnTest, PageTwoPrintsPartEAndThePreparerOnlyWhenAsked) {
+    compute(paidEmployees(1), 5);
+    auto bare = composeNys45(print());
+    ASSERT_TRUE(bare);
+    const printing::Page& empty = bare->pages[1];
+    EXPECT_EQ(empty.at(4.4, 5.07), nullptr);
+    EXPECT_EQ(empty.at(0.7, 6.45), nullptr);
+    EXPECT_EQ(empty.at(1.0, 8.1), nullptr);
+    EXPECT_EQ(bare->pages[0].at(4.04, 1.31)->text, QStringLiteral("X"));  // quarters 1 and 5 share the box
+    EXPECT_EQ(bare->pages[0].at(6.37, 1.31)->text, QStringLiteral("22"));
+
+    page2.line22 = true;
+    page2.line22Preparer = true;
+    page2.line23Date = QStringLiteral("00/00/00");
+    page2.line24Yes = true;
+    page2.inPart = true;
+    page2.transferDate = QStringLiteral("00/00/00");
+    page2.legalName = QStringLiteral("NEW OWNER LLC");
+    page2.firmEin = QStringLiteral("987654321");
+    page2.address = QStringLiteral("1 BROADWAY, NEW YORK NY 10004");
+    page2.printPreparer = true;
+    page2.preparer.firmName = QStringLiteral("PAYROLL PARTNERS OF WESTCHESTER COUNTY");
+    page2.preparer.street = QStringLiteral("5 MAIN ST");
+    page2.preparer.zip = QStringLiteral("10601");
+    page2.preparer.ein = QStringLiteral("001234567");
+    page2.preparer.phone = QStringLiteral("9145550100");
+    page2.preparer.ssnOrPtin = QStringLiteral("123456789");
+    page2.preparer.selfEmployed = true;
+    page2.preparerCityState = QStringLiteral("WHITE PLAINS, NY");
+    page2.preparerDate = QStringLiteral("04/20/22");
+    page2.payrollName = QStringLiteral("ACME PAYROLL");
+    page2.payrollEin = QStringLiteral("123456789");
+    auto full = composeNys45(print());
+    ASSERT_TRUE(full);
+    const printing::Page& p2 = full->pages[1];
+    EXPECT_EQ(p2.at(6.1, 6.1)->text, QStringLiteral("NY"));
+    EXPECT_EQ(p2.at(1.0, 8.1)->text, QStringLiteral("PAYROLL PARTNERS OF-"));
+    EXPECT_EQ(p2.at(5.5, 8.16)->text, QString());  // an EIN starting 00 is left out
+    EXPECT_EQ(p2.at(6.3, 5.8)->text, QString());    // no transfer date
+    ovaft::testing::expectGolden(*full, QStringLiteral("ny_nys45_page2"));
+}
+
 TEST_F(NyReturnTest, JsonKeys) {
     compute(paidEmployees(2), 3);
     const QJsonObject j = QJsonDocument::fromJson(nyJson(form, employees).toJson().toUtf8()).object();
