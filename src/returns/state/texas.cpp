@@ -153,16 +153,6 @@ void placeRow(PageComposer& c, const EmployeeRow& row, double y) {
     c.placeText(5.7, y, printing::stateAmount(row.quarterWages), Align::Right);
 }
 
-struct AmountLine {
-    double y;
-    Money TexasC3::*line;
-};
-// Line 13b is shown, never printed.
-const AmountLine kC3AmountLines[] = {
-    {4.95, &TexasC3::line13a}, {5.285, &TexasC3::line14}, {5.62, &TexasC3::line15}, {7.0, &TexasC3::line16},
-    {7.335, &TexasC3::line17}, {7.67, &TexasC3::line18},  {8.005, &TexasC3::line19},
-};
-
 QString quarterEndText(const ProgramValues& v, int q) {
     static const char* const ends[] = {" 3-31-", " 6-30-", " 9-30-", "12-31-", " 3-31-"};
     return QString::fromLatin1(ends[q - 1]) + (q < 5 ? v.taxYearShort.text() : v.nextYearShort.text());
@@ -175,18 +165,97 @@ QString dueText(const ProgramValues& v, int q) {
 
 }  // namespace
 
-printing::Document composeTexasC3(const TexasPrint& p, bool withRows) {
+using returns::FieldFormat;
+
+const returns::FormLayout& texasC3Layout() {
+    static const returns::FormLayout layout{{
+        {QStringLiteral("1"), 1, 0.4, 1.2, FieldFormat::Text},
+        {QStringLiteral("2"), 1, 1.9, 1.2, FieldFormat::Text},
+        {QStringLiteral("rate"), 1, 3.3, 1.2, FieldFormat::Text},
+        {QStringLiteral("ein"), 1, 4.8, 1.2, FieldFormat::Text},
+        {QStringLiteral("quarter"), 1, 6.1, 1.2, FieldFormat::Text},
+        {QStringLiteral("9"), 1, 6.0, 2.6, FieldFormat::Text},
+        {QStringLiteral("mark"), 1, 0.55, 3.95, FieldFormat::Text},
+        {QStringLiteral("quarter_end"), 1, 2.8, 3.95, FieldFormat::Text},
+        {QStringLiteral("due"), 1, 7.1, 3.95, FieldFormat::Text},
+        {QStringLiteral("month1"), 1, 1.3, 4.35, FieldFormat::Text},
+        {QStringLiteral("month2"), 1, 2.5, 4.35, FieldFormat::Text},
+        {QStringLiteral("month3"), 1, 3.7, 4.35, FieldFormat::Text},
+        {QStringLiteral("11"), 1, 5.5, 4.35, FieldFormat::Text},
+        {QStringLiteral("12"), 1, 7.9, 4.35, FieldFormat::Text},
+        {QStringLiteral("14a"), 1, 6.2, 4.8, FieldFormat::RightText},
+        // Line 13b is shown on the screen, never printed.
+        {QStringLiteral("13a"), 1, 5.7, 4.95, FieldFormat::RightText},
+        {QStringLiteral("14"), 1, 5.7, 5.285, FieldFormat::RightText},
+        {QStringLiteral("15"), 1, 5.7, 5.62, FieldFormat::RightText},
+        {QStringLiteral("16"), 1, 5.7, 7.0, FieldFormat::RightText},
+        {QStringLiteral("17"), 1, 5.7, 7.335, FieldFormat::RightText},
+        {QStringLiteral("18"), 1, 5.7, 7.67, FieldFormat::RightText},
+        {QStringLiteral("19"), 1, 5.7, 8.005, FieldFormat::RightText},
+        {QStringLiteral("title"), 1, 6.2, 8.57, FieldFormat::Text},
+        {QStringLiteral("signature_date"), 1, 7.4, 8.57, FieldFormat::Text},
+        {QStringLiteral("preparer"), 1, 6.2, 8.905, FieldFormat::Text},
+        {QStringLiteral("preparer_phone"), 1, 6.2, 9.24, FieldFormat::Text},
+    }};
+    return layout;
+}
+
+const returns::FormLayout& texasC3VLayout() {
+    static const returns::FormLayout layout{{
+        {QStringLiteral("1"), 1, 1.0, 1.9, FieldFormat::Text},
+        {QStringLiteral("quarter"), 1, 2.9, 1.9, FieldFormat::Text},
+        {QStringLiteral("name"), 1, 1.1, 3.1, FieldFormat::Text},
+        {QStringLiteral("remittance"), 1, 3.75, 4.0, FieldFormat::RightText},
+    }};
+    return layout;
+}
+
+returns::FieldValue texasPrintedValue(const TexasPrint& p, const QString& label) {
+    using returns::FieldValue;
     const TexasC3& c3 = *p.c3;
-    const StateEmployer& e = *p.employer;
     const ProgramValues& v = *p.values;
+    auto text = [](const QString& t) { return FieldValue::of(t); };
+    auto amount = [](Money m) { return FieldValue::of(printing::stateAmount(m)); };
+    if (label == QLatin1String("1")) return text(texasAccountText(c3.account));
+    if (label == QLatin1String("2")) return text(countyOf(c3.county));
+    if (label == QLatin1String("rate")) return text(texasRateDigits(c3.rate, 5));
+    if (label == QLatin1String("ein")) return text(taxIdText(*p.employer));
+    if (label == QLatin1String("quarter")) return text(period::quarterMark(v, p.quarter));
+    if (label == QLatin1String("9")) return text(texasPhoneText(c3.phone));
+    if (label == QLatin1String("mark")) return text(QStringLiteral("XXX"));
+    if (label == QLatin1String("quarter_end")) return text(quarterEndText(v, p.quarter));
+    if (label == QLatin1String("due")) return text(dueText(v, p.quarter));
+    for (int m = 0; m < 3; ++m)
+        if (label == QStringLiteral("month%1").arg(m + 1)) return text(QString::number(c3.months[m]));
+    if (label == QLatin1String("11")) return text(countyOf(c3.mostCounty));
+    if (label == QLatin1String("12")) return text(c3.outsideCounty.trimmed());
+    if (label == QLatin1String("14a")) return text(c3.line14a ? QStringLiteral("X") : QString());
+    if (label == QLatin1String("13a")) return amount(c3.line13a);
+    if (label == QLatin1String("14")) return amount(c3.line14);
+    if (label == QLatin1String("15")) return amount(c3.line15);
+    if (label == QLatin1String("16")) return amount(c3.line16);
+    if (label == QLatin1String("17")) return amount(c3.line17);
+    if (label == QLatin1String("18")) return amount(c3.line18);
+    if (label == QLatin1String("19")) return amount(c3.line19);
+    if (label == QLatin1String("title")) return text(orBlank(c3.signerTitle));
+    if (label == QLatin1String("signature_date")) return text(texasSignatureDate(c3.signatureDate));
+    if (label == QLatin1String("preparer")) return text(c3.preparerName.trimmed());
+    if (label == QLatin1String("preparer_phone")) {
+        // No telephone printed when its exchange is all zeros.
+        const QString d = digitsOf(c3.preparerPhone);
+        return text(d.mid(3, 3) == QLatin1String("000") ? QString() : texasPhoneText(d));
+    }
+    if (label == QLatin1String("name")) return text(p.employer->n1.trimmed());
+    if (label == QLatin1String("remittance")) return amount(c3.remittance);
+    return {};
+}
+
+printing::Document composeTexasC3(const TexasPrint& p, bool withRows) {
+    const StateEmployer& e = *p.employer;
     PageComposer c;
     c.beginJob(QStringLiteral("Print Texas Form C-3"));
     beginTexasPage(c);
-    c.placeText(0.4, 1.2, texasAccountText(c3.account), Align::Left);
-    c.placeText(1.9, 1.2, countyOf(c3.county), Align::Left);
-    c.placeText(3.3, 1.2, texasRateDigits(c3.rate, 5), Align::Left);
-    c.placeText(4.8, 1.2, taxIdText(e), Align::Left);
-    c.placeText(6.1, 1.2, period::quarterMark(v, p.quarter), Align::Left);
+    returns::composeLayoutPage(c, texasC3Layout(), 1, [&p](const QString& label) { return texasPrintedValue(p, label); });
 
     InchUnits y = 20900;
     constexpr InchUnits kAddressStep = 1680;
@@ -200,25 +269,6 @@ printing::Document composeTexasC3(const TexasPrint& p, bool withRows) {
     if (!e.addr1.trimmed().isEmpty()) addressLine(e.addr1.trimmed());
     addressLine(e.str.trimmed());
     addressLine(cityLine(e));
-
-    c.placeText(6.0, 2.6, texasPhoneText(c3.phone), Align::Left);
-    c.placeText(0.55, 3.95, QStringLiteral("XXX"), Align::Left);
-    c.placeText(2.8, 3.95, quarterEndText(v, p.quarter), Align::Left);
-    c.placeText(7.1, 3.95, dueText(v, p.quarter), Align::Left);
-    const double monthX[] = {1.3, 2.5, 3.7};
-    for (int m = 0; m < 3; ++m) c.placeText(monthX[m], 4.35, QString::number(c3.months[m]), Align::Left);
-    c.placeText(5.5, 4.35, countyOf(c3.mostCounty), Align::Left);
-    c.placeText(7.9, 4.35, c3.outsideCounty.trimmed(), Align::Left);
-    if (c3.line14a) c.placeText(6.2, 4.8, QStringLiteral("X"), Align::Right);
-    for (const AmountLine& l : kC3AmountLines)
-        c.placeText(kC3Amounts, l.y, printing::stateAmount(c3.*(l.line)), Align::Right);
-
-    c.placeText(6.2, 8.57, orBlank(c3.signerTitle), Align::Left);
-    c.placeText(7.4, 8.57, texasSignatureDate(c3.signatureDate), Align::Left);
-    c.placeText(6.2, 8.905, c3.preparerName.trimmed(), Align::Left);
-    const QString prepDigits = digitsOf(c3.preparerPhone);
-    c.placeText(6.2, 9.24, prepDigits.mid(3, 3) == QLatin1String("000") ? QStringLiteral(" ") : texasPhoneText(prepDigits),
-                Align::Left);
 
     if (withRows && p.rows) {
         InchUnits rowY = 88000;
@@ -237,10 +287,7 @@ printing::Document composeTexasC3V(const TexasPrint& p) {
     PageComposer c;
     c.beginJob(QStringLiteral("Print Texas Form C-3"));
     beginTexasPage(c);
-    c.placeText(1.0, 1.9, texasAccountText(p.c3->account), Align::Left);
-    c.placeText(2.9, 1.9, period::quarterMark(*p.values, p.quarter), Align::Left);
-    c.placeText(1.1, 3.1, p.employer->n1.trimmed(), Align::Left);
-    c.placeText(3.75, 4.0, printing::stateAmount(p.c3->remittance), Align::Right);
+    returns::composeLayoutPage(c, texasC3VLayout(), 1, [&p](const QString& label) { return texasPrintedValue(p, label); });
     return c.endJob();
 }
 

@@ -5,6 +5,7 @@
 
 #include "printing/document.h"
 #include "returns/common/formjson.h"
+#include "returns/common/formlayout.h"
 #include "returns/state/stateengine.h"
 
 #include <QStringList>
@@ -60,6 +61,11 @@ struct TexasPrint {
     int quarter = 1;
     const ProgramValues* values = nullptr;
 };
+
+// The fixed fields of the C-3 and the C-3V page, and what each label prints.
+const returns::FormLayout& texasC3Layout();
+const returns::FormLayout& texasC3VLayout();
+returns::FieldValue texasPrintedValue(const TexasPrint& print, const QString& label);
 
 // Composers of the three forms, each one job ("Print Texas Form C-3",
 // "Print TX C-4 Continuation"). The C-3 prints the grid's rows when asked

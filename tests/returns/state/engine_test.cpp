@@ -227,6 +227,32 @@ TEST_F(EngineTest, RangeOutsideTheSelectedQuarterIsNoticed) {
     EXPECT_EQ(w.style, MsgStyle::Warning);
 }
 
+TEST_F(EngineTest, AStateAddsItsOwnColumnsSumsGroupsAndListingWithoutEngineCode) {
+    // A disability limit of the state's own, as another state's description does it.
+    const int rno = addEmployer("9000");
+    const int a = addEmployee(rno, {.seasonal = QStringLiteral("Y")});
+    const int b = addEmployee(rno, {.ln = QStringLiteral("NOPAY"), .ssn = QStringLiteral("555555555")});
+    pay(a, QDate(2021, 3, 1), "100");
+    pay(a, QDate(2021, 4, 1), "200");
+    pay(a, QDate(2021, 5, 1), "300");
+    pay(b, QDate(2021, 4, 1), "0");
+    db->exec("UPDATE PR SET PP_SDI = PP_SUI * 2, YTD_SDI = YTD_SUI * 2;");
+    StateDescription d = description;
+    d.extraPayColumns = {QStringLiteral("PP_SDI"), QStringLiteral("YTD_SDI")};
+    d.extraEmployeeColumns = {QStringLiteral("SEASONAL")};
+    d.groupOf = [](const StateEmployee& e) { return e.extra.value(0) == QLatin1String("Y") ? 2 : 1; };
+    Money priorSdi;
+    d.onPriorRecord = [&](const PayLine& r, const StateEmployee&, EmployeeRow&) { priorSdi = r.extra[1]; };
+    d.listed = [](const EmployeeRow& row, int) { return row.recordsInRange; };  // every employee paid in the range
+    const StateComputation r = run(rno, 2, {}, {}, &d);
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.rows[0].group, 2);
+    EXPECT_EQ(r.rows[1].group, 1);
+    EXPECT_EQ(r.rows[0].extraSums[0], usd("1000"));  // 400 + 600
+    EXPECT_EQ(r.rows[0].extraLast[1], usd("1200"));
+    EXPECT_EQ(priorSdi, usd("200"));
+}
+
 TEST_F(EngineTest, NoEmployeesAndNoRecordsInRange) {
     const int rno = addEmployer();
     EXPECT_TRUE(run(rno, 1).noEmployees);
