@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "printing/pagecomposer.h"
+#include "returns/common/formlayout.h"
 #include "returns/period/heading.h"
 #include "returns/period/quarters.h"
 #include "returns/period/rowpager.h"
@@ -296,9 +297,71 @@ QString percentText(Rate percent, int decimals) { return percent.toString(decima
 
 }  // namespace
 
+using returns::FieldFormat;
+
+const returns::FormLayout& de9Layout() {
+    constexpr double L = 0.5;
+    static const returns::FormLayout layout{{
+        {QStringLiteral("to"), 1, L + 1.1, 1.5, FieldFormat::Text},
+        {QStringLiteral("next_quarter"), 1, L + 2.6, 1.5, FieldFormat::Text},
+        {QStringLiteral("due"), 1, L + 4.8, 1.5, FieldFormat::Text},
+        {QStringLiteral("quarter"), 1, L + 6.7, 1.5, FieldFormat::Text},
+        {QStringLiteral("account"), 1, L + 5.8, 2.0, FieldFormat::Text},
+        {QStringLiteral("branch"), 1, L + 6.73, 2.0, FieldFormat::Text},
+        {QStringLiteral("date_out_of_business"), 1, 6.43, 4.37, FieldFormat::Text},
+        {QStringLiteral("ein"), 1, 1.5, 4.0, FieldFormat::Text},
+        {QStringLiteral("c"), 1, 6.0, 4.85, FieldFormat::RightText},
+        {QStringLiteral("d"), 1, 3.9, 5.2, FieldFormat::RightText},
+        {QStringLiteral("d1"), 1, 1.6, 5.51, FieldFormat::Text},
+        {QStringLiteral("d2"), 1, 2.85, 5.51, FieldFormat::RightText},
+        {QStringLiteral("d3"), 1, 6.0, 5.51, FieldFormat::RightText},
+        {QStringLiteral("e1"), 1, 1.6, 6.2, FieldFormat::Text},
+        {QStringLiteral("e2"), 1, 6.0, 6.2, FieldFormat::RightText},
+        {QStringLiteral("f1"), 1, 1.6, 7.0, FieldFormat::Text},
+        {QStringLiteral("f2"), 1, 2.85, 7.0, FieldFormat::RightText},
+        {QStringLiteral("f3"), 1, 6.0, 7.0, FieldFormat::RightText},
+        {QStringLiteral("g"), 1, 6.0, 7.45, FieldFormat::RightText},
+        {QStringLiteral("h"), 1, 6.0, 7.95, FieldFormat::RightText},
+        {QStringLiteral("i"), 1, 6.0, 8.45, FieldFormat::RightText},
+        {QStringLiteral("j"), 1, 6.0, 8.95, FieldFormat::RightText},
+    }};
+    return layout;
+}
+
+returns::FieldValue de9PrintedValue(const CaPrint& p, const De9& d, const QString& label) {
+    using returns::FieldValue;
+    const ProgramValues& v = *p.values;
+    auto text = [](const QString& t) { return FieldValue::of(t); };
+    const struct {
+        const char* label;
+        Money De9::*item;
+    } amounts[] = {{"c", &De9::c},   {"d", &De9::d},   {"d2", &De9::d2}, {"d3", &De9::d3}, {"e2", &De9::e2},
+                   {"f2", &De9::f2}, {"f3", &De9::f3}, {"g", &De9::g},   {"h", &De9::h},   {"i", &De9::i},
+                   {"j", &De9::j}};
+    for (const auto& a : amounts)
+        if (label == QLatin1String(a.label)) return text(caAmount(d.*(a.item)));
+    if (label == QLatin1String("to")) return text(caDate(p.to));
+    if (label == QLatin1String("next_quarter")) return text(caDate(dateOf(v.nextQuarterStart[p.quarter - 1])));
+    if (label == QLatin1String("due")) return text(caDate(dateOf(v.quarterDueDate[p.quarter - 1])));
+    if (label == QLatin1String("quarter")) return text(caQuarterMark(v, p.quarter, 3));
+    if (label == QLatin1String("account")) return text(p.employer->account);
+    if (label == QLatin1String("branch")) return text(p.employer->branch);
+    if (label == QLatin1String("ein")) return text(taxIdText(p.employer->er));
+    if (label == QLatin1String("d1")) return text(percentText(d.d1, 2));
+    if (label == QLatin1String("e1")) return text(percentText(d.e1, 3));
+    if (label == QLatin1String("f1")) return text(percentText(d.f1, 4));
+    if (label == QLatin1String("date_out_of_business")) {
+        // Month, day, "20" and the year, only with item B ticked.
+        const auto out = parseDateText(d.outOfBusinessDate);
+        if (!d.outOfBusiness || !out) return text(QString());
+        return text(QString::number(out->month()).rightJustified(2, u' ') + u' ' + out->toString(QStringLiteral("dd")) +
+                    QStringLiteral(" 20") + out->toString(QStringLiteral("yy")));
+    }
+    return {};
+}
+
 printing::Document composeDe9(const CaPrint& p, const De9& d) {
     const StateEmployer& e = p.employer->er;
-    const ProgramValues& v = *p.values;
     constexpr double L = 0.5;
     PageComposer c;
     c.beginJob(kJob);
@@ -307,66 +370,36 @@ printing::Document composeDe9(const CaPrint& p, const De9& d) {
     c.placeText(L + 0.2, 0.7, QStringLiteral("DE 9"), Align::Left);
     c.placeText(L + 2.2, 0.7, QStringLiteral("EDD 11274"), Align::Left);
     c.placeText(L + 0.2, 1.5, QStringLiteral("QTR ENDED___________DUE____________DELINQUENT___________"), Align::Left);
-    c.placeText(L + 1.1, 1.5, caDate(p.to), Align::Left);
-    c.placeText(L + 2.6, 1.5, caDate(dateOf(v.nextQuarterStart[p.quarter - 1])), Align::Left);
-    c.placeText(L + 4.8, 1.5, caDate(dateOf(v.quarterDueDate[p.quarter - 1])), Align::Left);
-    c.placeText(L + 6.7, 1.5, caQuarterMark(v, p.quarter, 3), Align::Left);
-    c.placeText(L + 5.8, 2.0, p.employer->account, Align::Left);
-    c.placeText(L + 6.73, 2.0, p.employer->branch, Align::Left);
     InchUnits y = 26500;
     for (const QString& line : {e.n1.trimmed(), e.n2.trimmed(), e.addr1.trimmed(), e.str.trimmed(), cityLine(e)}) {
         c.placeText(1.1, inches(y), line, Align::Left);
         y += 1650;
     }
+    c.setFontSize(8);
     if (d.noWages) {
-        c.setFontSize(8);
         c.placeText(3.3, 3.8, QStringLiteral("A. NO WAGES"), Align::Left);
         c.placeText(5.1, 3.8, QStringLiteral("  X"), Align::Left);
-        c.setFontSize(12);
     }
     if (d.outOfBusiness) {
-        c.setFontSize(8);
         c.placeText(5.73, 3.8, QStringLiteral("B. OUT OF BUSINESS"), Align::Left);
         c.placeText(7.55, 3.8, QStringLiteral("  X"), Align::Left);
         c.placeText(5.65, 4.185, QStringLiteral("B1"), Align::Left);
-        c.setFontSize(12);
-        if (const auto out = parseDateText(d.outOfBusinessDate)) {
-            c.placeText(6.43, 4.37,
-                        QString::number(out->month()).rightJustified(2, u' ') + u' ' + out->toString(QStringLiteral("dd")) +
-                            QStringLiteral(" 20") + out->toString(QStringLiteral("yy")),
-                        Align::Left);
-        }
     }
-    c.placeText(1.5, 4.0, taxIdText(e), Align::Left);
-    c.placeText(0.7, 4.85, QStringLiteral("C. TOTAL SUBJECT WAGES PAID THIS QUARTER"), Align::Left);
-    placeAmount(c, 6.0, 4.85, d.c);
-    c.placeText(0.7, 5.2, QStringLiteral("D. UNEMPLOYMENT INSURANCE"), Align::Left);
-    c.setFontSize(8);
     c.placeText(3.35, 5.2, QStringLiteral("(Wages up to $________)"), Align::Left);
     c.setFontSize(12);
-    placeAmount(c, 3.9, 5.2, d.d);
-    c.placeText(1.6, 5.51, percentText(d.d1, 2), Align::Left);
-    placeAmount(c, 2.85, 5.51, d.d2);
-    placeAmount(c, 6.0, 5.51, d.d3);
-    c.placeText(0.7, 5.82, QStringLiteral("E. EMPLOYMENT TRAINING TAX"), Align::Left);
-    c.placeText(1.6, 6.2, percentText(d.e1, 3), Align::Left);
-    placeAmount(c, 6.0, 6.2, d.e2);
-    c.placeText(0.7, 6.5, QStringLiteral("F. STATE DISABLITY INSURANCE"), Align::Left);
-    c.placeText(1.6, 7.0, percentText(d.f1, 4), Align::Left);
-    placeAmount(c, 2.85, 7.0, d.f2);
-    placeAmount(c, 6.0, 7.0, d.f3);
     const struct {
         double y;
         const char* caption;
-        Money De9::*item;
-    } items[] = {{7.45, "G. CALIFORNIA PIT WITHHELD", &De9::g},
-                 {7.95, "H. SUBTOTAL", &De9::h},
-                 {8.45, "I. LESS: PREVIOUS PAYMENTS", &De9::i},
-                 {8.95, "J. TOTAL TAXES DUE OR OVERPAID", &De9::j}};
-    for (const auto& item : items) {
-        c.placeText(0.7, item.y, QString::fromLatin1(item.caption), Align::Left);
-        placeAmount(c, 6.0, item.y, d.*(item.item));
-    }
+    } captions[] = {{4.85, "C. TOTAL SUBJECT WAGES PAID THIS QUARTER"},
+                    {5.2, "D. UNEMPLOYMENT INSURANCE"},
+                    {5.82, "E. EMPLOYMENT TRAINING TAX"},
+                    {6.5, "F. STATE DISABLITY INSURANCE"},
+                    {7.45, "G. CALIFORNIA PIT WITHHELD"},
+                    {7.95, "H. SUBTOTAL"},
+                    {8.45, "I. LESS: PREVIOUS PAYMENTS"},
+                    {8.95, "J. TOTAL TAXES DUE OR OVERPAID"}};
+    for (const auto& caption : captions) c.placeText(0.7, caption.y, QString::fromLatin1(caption.caption), Align::Left);
+    returns::composeLayoutPage(c, de9Layout(), 1, [&](const QString& label) { return de9PrintedValue(p, d, label); });
     c.setFontSize(8);
     c.placeText(1.6, 10.0, QStringLiteral("I declare that the information herein is correct"), Align::Left);
     c.placeText(4.8, 10.0, QStringLiteral(" to the best of my knowledge and belief."), Align::Left);

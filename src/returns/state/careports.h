@@ -6,6 +6,7 @@
 
 #include "printing/document.h"
 #include "returns/common/formjson.h"
+#include "returns/common/formlayout.h"
 #include "returns/state/stateengine.h"
 
 #include <array>
@@ -107,6 +108,8 @@ struct CaPrint {
     QDate today;
 };
 
+// The DE 9's filled-in fields (captions and marks are fixed texts), by the JSON labels.
+const returns::FormLayout& de9Layout();
 printing::Document composeDe9(const CaPrint& print, const De9& de9);
 // The rows the variant prints: the standard one skips rows without subject or PIT wages.
 std::vector<const CaEmployee*> de9cRows(const CaReport& report, CaVariant variant);

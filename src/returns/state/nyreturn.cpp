@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "printing/pagecomposer.h"
+#include "returns/common/formlayout.h"
 #include "returns/period/heading.h"
 #include "returns/period/rowpager.h"
 
@@ -161,6 +162,35 @@ std::array<QString, 3> nyWhIdParts(const QString& id) {
 
 // ------------------------------------------------------------------ pages
 
+using returns::FieldFormat;
+
+const returns::FormLayout& nys45Layout() {
+    static const returns::FormLayout layout = [] {
+        returns::FormLayout l;
+        // Two line steps of 0.168 per line from 3.0; lines 9 and 20 sit at 5.64.
+        auto y = [](int n) { return n == 8 ? 5.64 : (30000 + n * 2 * 1680) / 10000.0; };
+        for (int n = 0; n < 10; ++n) {
+            const QString label = QString::number(n + 1);
+            l.fields.push_back({label, 1, 2.5, y(n), FieldFormat::RightText});
+            if (n >= 3) l.fields.push_back({label + QStringLiteral("_cents"), 1, 3.65, y(n), FieldFormat::RightText});
+        }
+        l.fields.push_back({QStringLiteral("rate_whole"), 1, 1.05, y(3), FieldFormat::Text});
+        l.fields.push_back({QStringLiteral("rate_decimals"), 1, 1.4, y(3), FieldFormat::Text});
+        for (int n = 0; n < 9; ++n) {
+            const QString label = QString::number(n + 12);
+            l.fields.push_back({label, 1, 6.4, y(n), FieldFormat::RightText});
+            l.fields.push_back({label + QStringLiteral("_cents"), 1, 7.5, y(n), FieldFormat::RightText});
+        }
+        l.fields.push_back({QStringLiteral("20a"), 1, 5.75, 5.93, FieldFormat::Check});
+        l.fields.push_back({QStringLiteral("20b"), 1, 7.64, 5.93, FieldFormat::Check});
+        l.fields.push_back({QStringLiteral("11"), 1, 2.15, 5.93, FieldFormat::Check});
+        l.fields.push_back({QStringLiteral("21"), 1, 6.4, 6.4, FieldFormat::RightText});
+        l.fields.push_back({QStringLiteral("21_cents"), 1, 7.5, 6.4, FieldFormat::RightText});
+        return l;
+    }();
+    return layout;
+}
+
 namespace {
 
 const QString kJob = QStringLiteral("Print NY 45");
@@ -171,13 +201,13 @@ QString dollars(Money m) {
     const long long whole = (cents < 0 ? -cents : cents) / 100;
     return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(whole);
 }
-QString cents(Money m) {
+QString centsOf(Money m) {
     const long long c = m.roundedHalfUp(2).units() / 100;
     return QString::number((c < 0 ? -c : c) % 100).rightJustified(2, u'0');
 }
 void placeAmount(PageComposer& c, double dollarsX, double centsX, double y, Money m) {
     c.placeText(dollarsX, y, dollars(m), Align::Right);
-    c.placeText(centsX, y, cents(m), Align::Right);
+    c.placeText(centsX, y, centsOf(m), Align::Right);
 }
 
 void quarterBox(PageComposer& c, double y, const std::array<double, 4>& x, double yearX, const NyPrint& p) {
@@ -210,6 +240,30 @@ QString shownDate(const QString& text) {
     return t.left(2).toInt() > 0 ? t : QString();
 }
 
+// Money lines of page 1 in the order of their fields.
+const struct {
+    const char* label;
+    Money Nys45::*line;
+} kPage1Lines[] = {{"1", &Nys45::line1},   {"2", &Nys45::line2},   {"3", &Nys45::line3},   {"4", &Nys45::line4},
+                   {"5", &Nys45::line5},   {"6", &Nys45::line6},   {"7", &Nys45::line7},   {"8", &Nys45::line8},
+                   {"9", &Nys45::line9},   {"10", &Nys45::line10}, {"12", &Nys45::line12}, {"13", &Nys45::line13},
+                   {"14", &Nys45::line14}, {"15", &Nys45::line15}, {"16", &Nys45::line16}, {"17", &Nys45::line17},
+                   {"18", &Nys45::line18}, {"19", &Nys45::line19}, {"20", &Nys45::line20}, {"21", &Nys45::line21}};
+
+returns::FieldValue nys45Value(const Nys45& f, const std::pair<QString, QString>& rateBoxes, const QString& label) {
+    using returns::FieldValue;
+    if (label == QLatin1String("rate_whole")) return FieldValue::of(rateBoxes.first);
+    if (label == QLatin1String("rate_decimals")) return FieldValue::of(rateBoxes.second);
+    if (label == QLatin1String("11")) return FieldValue::ofCheck(f.line11);
+    if (label == QLatin1String("20a")) return FieldValue::ofCheck(f.line20a);
+    if (label == QLatin1String("20b")) return FieldValue::ofCheck(f.line20b);
+    const bool cents = label.endsWith(QLatin1String("_cents"));
+    const QString line = cents ? label.chopped(6) : label;
+    for (const auto& l : kPage1Lines)
+        if (line == QLatin1String(l.label)) return FieldValue::of(cents ? centsOf(f.*(l.line)) : dollars(f.*(l.line)));
+    return {};
+}
+
 void page1(PageComposer& c, const NyPrint& p, const std::pair<QString, QString>& rateBoxes) {
     const Nys45& f = *p.form;
     c.beginPage(printing::kDefaultFont, 12);
@@ -226,22 +280,7 @@ void page1(PageComposer& c, const NyPrint& p, const std::pair<QString, QString>&
     const double monthX[] = {3.7, 5.0, 6.2};
     for (int m = 0; m < 3; ++m) c.placeText(monthX[m], 2.3, QString::number(f.months[m]), Align::Left);
 
-    auto lineY = [](int n) { return inches(30000 + n * 2 * 1680); };
-    const Money* left[] = {&f.line1, &f.line2, &f.line3, &f.line4, &f.line5, &f.line6, &f.line7, &f.line8, &f.line9, &f.line10};
-    for (int n = 0; n < 10; ++n) {
-        const double y = n == 8 ? 5.64 : lineY(n);
-        if (n < 3) c.placeText(2.5, y, dollars(*left[n]), Align::Right);  // whole dollars
-        else placeAmount(c, 2.5, 3.65, y, *left[n]);
-    }
-    c.placeText(1.05, lineY(3), rateBoxes.first, Align::Left);
-    c.placeText(1.4, lineY(3), rateBoxes.second, Align::Left);
-    const Money* right[] = {&f.line12, &f.line13, &f.line14, &f.line15, &f.line16, &f.line17, &f.line18, &f.line19, &f.line20};
-    for (int n = 0; n < 9; ++n) placeAmount(c, 6.4, 7.5, n == 8 ? 5.64 : lineY(n), *right[n]);
-    if (f.line20a) c.placeText(5.75, 5.93, QStringLiteral("X"), Align::Left);
-    if (f.line20b) c.placeText(7.64, 5.93, QStringLiteral("X"), Align::Left);
-    if (f.line11) c.placeText(2.15, 5.93, QStringLiteral("X"), Align::Left);
-    placeAmount(c, 6.4, 7.5, 6.4, f.line21);
-
+    returns::composeLayoutPage(c, nys45Layout(), 1, [&](const QString& label) { return nys45Value(f, rateBoxes, label); });
     const std::vector<NyEmployee>& rows = *p.employees;
     if (rows.size() < 6) {
         InchUnits y = 77000 + 1680;

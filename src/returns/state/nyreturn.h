@@ -6,6 +6,7 @@
 
 #include "printing/document.h"
 #include "returns/common/formjson.h"
+#include "returns/common/formlayout.h"
 #include "returns/common/preparerid.h"
 #include "returns/state/stateengine.h"
 
@@ -93,6 +94,9 @@ struct NyPrint {
     bool formImages = true;  // PrtFormOption; PrtDataOption prints the data alone
 };
 
+// The amount lines, rate boxes and check boxes of page 1, by the JSON labels
+// ("4" the dollars, "4_cents" the cents; lines 1 to 3 in whole dollars).
+const returns::FormLayout& nys45Layout();
 // Pages 1 and 2 of the NYS-45-MN; nothing when the rate does not fit its boxes.
 std::optional<printing::Document> composeNys45(const NyPrint& print);
 printing::Document composeNys45Att(const NyPrint& print);

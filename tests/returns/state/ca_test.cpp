@@ -413,6 +413,11 @@ TEST_F(CaPagesTest, JsonKeysInFormOrder) {
     EXPECT_EQ(first.value("variant").toInt(), 1);
     EXPECT_EQ(first.value("e_ssn").toString(), QStringLiteral("550000010"));
     EXPECT_EQ(j.value("new_employees").toArray().size(), 2);
+    // The printed items carry the JSON's labels.
+    const returns::JsonObject json = caJson(report, de9);
+    const QStringList heading{"to", "next_quarter", "due", "quarter", "account", "branch", "ein"};
+    for (const returns::LayoutField& f : de9Layout().fields)
+        if (!heading.contains(f.label)) EXPECT_FALSE(json.raw(f.label).isEmpty()) << f.label.toStdString();
     const QString text = caJson(report, de9).toJson();
     EXPECT_LT(text.indexOf("\"j\""), text.indexOf("\"month1\""));
     EXPECT_LT(text.indexOf("\"o_3\""), text.indexOf("\"employees\""));

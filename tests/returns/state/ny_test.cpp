@@ -291,6 +291,11 @@ TEST_F(NyReturnTest, JsonKeys) {
     EXPECT_EQ(j.value("12").toString(), QStringLiteral("100.00"));
     EXPECT_FALSE(j.value("20a").toBool());
     EXPECT_EQ(j.value("total_e").toString(), QStringLiteral("100.00"));
+    const returns::JsonObject json = nyJson(form, employees);
+    for (const returns::LayoutField& f : nys45Layout().fields) {
+        const QString label = f.label.endsWith(QLatin1String("_cents")) ? f.label.chopped(6) : f.label;
+        if (!label.startsWith(QLatin1String("rate_"))) EXPECT_FALSE(json.raw(label).isEmpty()) << label.toStdString();
+    }
     const QJsonObject second = j.value("employees").toArray().at(1).toObject();
     EXPECT_EQ(second.value("middle_init").toString(), QStringLiteral("K"));
     EXPECT_EQ(second.value("c").toString(), QStringLiteral("2000.00"));
