@@ -122,6 +122,8 @@ void CaWindow::buildTabs() {
     q.at = {240, 180, 3975, 2460};
     q.texts = period::stateDateTexts(v);
     quarter_ = new period::QuarterFrame(p0, controls(), q, v);
+    // A quarter click hides "Print the Report" (a tab change shows it again); Recalculate shows nothing.
+    quarter_->setOutputs({control<QPushButton>(s("cmdDMWmain"))});
 
     // Tab 1: the DE 9.
     std::vector<ControlSpec> b{

@@ -117,6 +117,14 @@ TEST_F(CaNyWindowTest, CaliforniaPrintTheReportPerTab) {
     tabs(w.get(), "CATabs")->setCurrentIndex(3);
     EXPECT_FALSE(isVisible(w.get(), "cmdDMWmain"));
     tabs(w.get(), "CATabs")->setCurrentIndex(0);
+    click(w.get(), "btnQ2");
+    EXPECT_FALSE(isVisible(w.get(), "cmdDMWmain"));
+    EXPECT_EQ(text(w.get(), "ioReportDateTO"), QStringLiteral(" 06/30/21"));
+    click(w.get(), "btnQ1");
+    click(w.get(), "cmdReset");
+    EXPECT_FALSE(isVisible(w.get(), "cmdDMWmain"));  // Recalculate shows nothing
+    tabs(w.get(), "CATabs")->setCurrentIndex(1);
+    tabs(w.get(), "CATabs")->setCurrentIndex(0);
     boxes->expect("Display tab for report you want to print.", "", MsgStyle::Ok);
     click(w.get(), "cmdDMWmain");
     EXPECT_FALSE(isVisible(w.get(), "cmdDMWmain"));
