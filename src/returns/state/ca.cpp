@@ -186,18 +186,19 @@ void CaWindow::buildTabs() {
         std::vector<ControlSpec> t{
             {grid, ControlKind::Grid, QString(), {60, 60, 9780, 3600}},
             label(QStringLiteral("lblM_") + grid, s("M. Grand total subject wages"), {240, 3780, 3000, 255}),
-            field(QStringLiteral("ioM_") + grid, {3300, 3735, 1800, 315}, DisplayMask::money(13, 2), false),
+            field(QStringLiteral("ioM_") + grid, {3300, 3735, 1800, 315}, DisplayMask::money(13, 2)),
             label(QStringLiteral("lblN_") + grid, s("N. Grand total PIT wages"), {240, 4140, 3000, 255}),
-            field(QStringLiteral("ioN_") + grid, {3300, 4095, 1800, 315}, DisplayMask::money(13, 2), false),
+            field(QStringLiteral("ioN_") + grid, {3300, 4095, 1800, 315}, DisplayMask::money(13, 2)),
             label(QStringLiteral("lblO_") + grid, s("O. Grand total PIT withheld"), {240, 4500, 3000, 255}),
-            field(QStringLiteral("ioO_") + grid, {3300, 4455, 1800, 315}, DisplayMask::money(13, 2), false),
+            field(QStringLiteral("ioO_") + grid, {3300, 4455, 1800, 315}, DisplayMask::money(13, 2)),
             {s(kPrintButtons[g]), ControlKind::Button, s(kPrintCaptions[g]), {5400, 4440, 4200, 375}},
         };
         if (g == static_cast<int>(CaVariant::Exemption))
             t.push_back(label(s("lblExemptionTypes"),
                               s("Exemption types:  R = Religious, S = Sole Stockholder, T = Third party Sick"),
-                              {5400, 3780, 4400, 255}));
+                              {240, 4860, 9400, 255}));
         ui::buildControls(page, t, controls());
+        for (const char* total : {"ioM_", "ioN_", "ioO_"}) control<ui::MaskedEdit>(s(total) + grid)->setReadOnly(true);
         grids_[g] = control<ui::Grid>(grid);
         std::vector<ui::GridColumn> columns;
         if (g == static_cast<int>(CaVariant::Exemption)) columns.push_back({s("TYPE"), 3, s("Exemption type")});
