@@ -1,5 +1,7 @@
 #include "returns/state/register.h"
 
+#include "returns/state/ca.h"
+#include "returns/state/ny.h"
 #include "returns/state/printstate.h"
 #include "returns/state/staterptsel.h"
 #include "returns/state/tx.h"
@@ -16,6 +18,8 @@ void registerStateWindows() {
     registerMaWindow();
     registerCoWindow();
     registerVaWindow();
+    registerCaWindow();
+    registerNyWindow();
 }
 
 }  // namespace ovaft::state

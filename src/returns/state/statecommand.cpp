@@ -5,6 +5,7 @@
 #include "returns/period/quarters.h"
 #include "returns/state/genericreport.h"
 #include "returns/state/statedispatch.h"
+#include "returns/state/statecommandparts.h"
 #include "returns/state/texas.h"
 #include "returns/state/madet.h"
 #include "returns/state/couitr.h"
@@ -15,8 +16,6 @@
 #include <optional>
 
 namespace ovaft::state {
-
-namespace {
 
 // The pages of several jobs as one document under the first job's title.
 printing::Document joined(std::initializer_list<printing::Document> docs) {
@@ -46,6 +45,24 @@ QString employerState(data::Database& db, int rno) {
             .toString());
 }
 
+std::optional<StateQuarter> commandRange(const StateCommandArgs& a, const StateDescription& d, const ProgramValues& v,
+                                         QTextStream& err) {
+    const period::QuarterPreset preset = period::quarterPreset(v, a.quarter);
+    const QString fromText = a.from.isEmpty() ? preset.from : a.from;
+    const QString toText = a.to.isEmpty() ? preset.to : a.to;
+    const period::PeriodCheck check = period::checkPeriod(fromText, toText, period::stateDateTexts(v), v);
+    if (!check.ok()) {
+        err << "ovaft-cli: " << (*check.failedBox == period::PeriodBox::From ? "--from" : "--to") << ": "
+            << check.message.text.trimmed() << '\n';
+        return std::nullopt;
+    }
+    const StateQuarter period{a.quarter, check.from, check.to};
+    if (d.warnOutsideQuarter && !withinSelectedQuarter(period, v)) err << "warning: " << outsideQuarterWarning(d).text << '\n';
+    return period;
+}
+
+namespace {
+
 // The steps every state with a report of its own takes: its employer, that
 // the employer files there, and the checked range (warned about where the
 // state warns).
@@ -71,18 +88,9 @@ std::optional<OwnStateRun> prepareOwnState(const StateCommandArgs& a, const Prog
             << '\n';
         return std::nullopt;
     }
-    const period::QuarterPreset preset = period::quarterPreset(v, a.quarter);
-    const QString fromText = a.from.isEmpty() ? preset.from : a.from;
-    const QString toText = a.to.isEmpty() ? preset.to : a.to;
-    const period::PeriodCheck check = period::checkPeriod(fromText, toText, period::stateDateTexts(v), v);
-    if (!check.ok()) {
-        err << "ovaft-cli: " << (*check.failedBox == period::PeriodBox::From ? "--from" : "--to") << ": "
-            << check.message.text.trimmed() << '\n';
-        return std::nullopt;
-    }
-    const StateQuarter period{a.quarter, check.from, check.to};
-    if (d.warnOutsideQuarter && !withinSelectedQuarter(period, v)) err << "warning: " << outsideQuarterWarning(d).text << '\n';
-    return OwnStateRun{*employer, period};
+    const auto period = commandRange(a, d, v, err);
+    if (!period) return std::nullopt;
+    return OwnStateRun{*employer, *period};
 }
 
 StateComputation computeOwnState(data::Database& db, const StateCommandArgs& a, const OwnStateRun& run,
@@ -215,11 +223,13 @@ int runStateCommand(const StateCommandArgs& a, const ProgramValues& v, QTextStre
     } reports[] = {{"TX", runTexas},  {"MA", runMassachusetts}, {"CO", runColorado},
                    {"VA", runVirginia}, {"generic", runGeneric}};
     const QString report = a.report.trimmed();
+    for (const StateCommandRunner& r : ownStateCommands())
+        if (report.compare(r.state, Qt::CaseInsensitive) == 0) return r.run(a, v, out, err);
     Runner runner = nullptr;
     for (const auto& r : reports)
         if (report.compare(QLatin1String(r.report), Qt::CaseInsensitive) == 0) runner = r.run;
     if (!runner) {
-        err << "ovaft-cli: state takes TX, MA, CO, VA or generic, not " << report << '\n';
+        err << "ovaft-cli: state takes TX, CA, NY, MA, CO, VA or generic, not " << report << '\n';
         return 1;
     }
     if (runner == runGeneric && (!a.from.isEmpty() || !a.to.isEmpty())) {

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QTextStream>
 
+#include <functional>
+#include <vector>
+
 namespace ovaft::state {
 
 struct StateCommandArgs {
@@ -20,6 +23,14 @@ struct StateCommandArgs {
     bool json = false;
     QString pdfPath;
 };
+
+// The states whose report runs in a unit of its own ("CA", "NY"), each with
+// the same arguments and outcome as runStateCommand.
+struct StateCommandRunner {
+    QString state;
+    std::function<int(const StateCommandArgs&, const ProgramValues&, QTextStream&, QTextStream&)> run;
+};
+const std::vector<StateCommandRunner>& ownStateCommands();
 
 // 0 done, 1 refused or failed (the reason on `err`).
 int runStateCommand(const StateCommandArgs& args, const ProgramValues& values, QTextStream& out, QTextStream& err);

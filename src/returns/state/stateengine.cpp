@@ -110,6 +110,7 @@ StateComputation computeQuarter(const StateDescription& d, const StateEmployer& 
         row.group = d.groupOf ? d.groupOf(e) : 0;
         row.extraSums.assign(extras, Money());
         row.extraLast.assign(extras, Money());
+        row.ownSums.assign(static_cast<size_t>(d.ownSums), Money());
         Money prior;
 
         for (const PayLine& r : input.records.of(e.eeno)) {
