@@ -123,6 +123,28 @@ QString texasRateDigits(Rate rate, int digits) {
 
 // ------------------------------------------------------------------ pages
 
+QString stateCityLine(const StateEmployer& e) {
+    auto orBlank = [](const QString& t) { return t.trimmed().isEmpty() ? QStringLiteral(" ") : t.trimmed(); };
+    QString line = orBlank(e.city) + QStringLiteral("  ") + orBlank(e.state) + QStringLiteral("   ") + orBlank(e.zip);
+    if (!e.zip4.trimmed().isEmpty()) line += u' ' + e.zip4.trimmed();
+    return line;
+}
+
+void placeAddressBlock(PageComposer& c, const StateEmployer& e, double x, period::InchUnits firstY) {
+    InchUnits y = firstY;
+    constexpr InchUnits kAddressStep = 1680;
+    if (e.addr1.trimmed().isEmpty()) y += kAddressStep;
+    auto addressLine = [&](const QString& text) {
+        c.placeText(x, inches(y), text, Align::Left);
+        y += kAddressStep;
+    };
+    addressLine(e.n1.trimmed());
+    if (!e.n2.trimmed().isEmpty()) addressLine(e.n2.trimmed());
+    if (!e.addr1.trimmed().isEmpty()) addressLine(e.addr1.trimmed());
+    addressLine(e.str.trimmed());
+    addressLine(stateCityLine(e));
+}
+
 namespace {
 
 constexpr double kC3Amounts = 5.7;
@@ -136,11 +158,6 @@ QString countyOf(int index) {
 
 QString orBlank(const QString& s) { return s.trimmed().isEmpty() ? QStringLiteral(" ") : s.trimmed(); }
 
-QString cityLine(const StateEmployer& e) {
-    QString line = orBlank(e.city) + QStringLiteral("  ") + orBlank(e.state) + QStringLiteral("   ") + orBlank(e.zip);
-    if (!e.zip4.trimmed().isEmpty()) line += u' ' + e.zip4.trimmed();
-    return line;
-}
 
 void beginTexasPage(PageComposer& c) { c.beginPage(printing::kDefaultFont, 12); }
 
@@ -257,18 +274,7 @@ printing::Document composeTexasC3(const TexasPrint& p, bool withRows) {
     beginTexasPage(c);
     returns::composeLayoutPage(c, texasC3Layout(), 1, [&p](const QString& label) { return texasPrintedValue(p, label); });
 
-    InchUnits y = 20900;
-    constexpr InchUnits kAddressStep = 1680;
-    if (e.addr1.trimmed().isEmpty()) y += kAddressStep;
-    auto addressLine = [&](const QString& text) {
-        c.placeText(1.2, inches(y), text, Align::Left);
-        y += kAddressStep;
-    };
-    addressLine(e.n1.trimmed());
-    if (!e.n2.trimmed().isEmpty()) addressLine(e.n2.trimmed());
-    if (!e.addr1.trimmed().isEmpty()) addressLine(e.addr1.trimmed());
-    addressLine(e.str.trimmed());
-    addressLine(cityLine(e));
+    placeAddressBlock(c, e, 1.2, 20900);
 
     if (withRows && p.rows) {
         InchUnits rowY = 88000;

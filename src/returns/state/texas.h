@@ -4,6 +4,7 @@
 #pragma once
 
 #include "printing/document.h"
+#include "printing/pagecomposer.h"
 #include "returns/common/formjson.h"
 #include "returns/common/formlayout.h"
 #include "returns/state/stateengine.h"
@@ -73,6 +74,16 @@ returns::FieldValue texasPrintedValue(const TexasPrint& print, const QString& la
 printing::Document composeTexasC3(const TexasPrint& print, bool withRows);
 printing::Document composeTexasC3V(const TexasPrint& print);
 printing::Document composeTexasC4(const TexasPrint& print);
+
+// The employer's city line as the state forms print it: CITY, two blanks,
+// ST_STATE, three blanks, ZIP, and one blank and ZIP4 when there is one (an
+// empty part counts as one blank).
+QString stateCityLine(const StateEmployer& employer);
+// The address block of the C-3 (and of the forms that print it the same way)
+// from `firstY`, a step of 0.168: the name, N2 and ADDR1 when not blank, STR,
+// the city line; one step lower when ADDR1 is blank.
+void placeAddressBlock(printing::PageComposer& composer, const StateEmployer& employer, double x,
+                       int firstYTenThousandths);
 
 // Edited texts of the printed forms, each after one leading blank.
 QString texasAccountText(const QString& digits);  // " NN-NNNNNN-N"
