@@ -3,6 +3,7 @@
 #include "returns/state/printstate.h"
 #include "returns/state/staterptsel.h"
 #include "returns/state/tx.h"
+#include "returns/state/md.h"
 
 namespace ovaft::state {
 
@@ -10,6 +11,7 @@ void registerStateWindows() {
     registerStateReportSelection();
     registerPrintStateWindow();
     registerTxWindow();
+    registerMdWindow();
 }
 
 }  // namespace ovaft::state
