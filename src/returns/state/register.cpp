@@ -4,6 +4,7 @@
 #include "returns/state/staterptsel.h"
 #include "returns/state/tx.h"
 #include "returns/state/md.h"
+#include "returns/state/nc.h"
 
 namespace ovaft::state {
 
@@ -12,6 +13,7 @@ void registerStateWindows() {
     registerPrintStateWindow();
     registerTxWindow();
     registerMdWindow();
+    registerNcWindow();
 }
 
 }  // namespace ovaft::state
