@@ -5,6 +5,7 @@
 #include "returns/state/tx.h"
 #include "returns/state/md.h"
 #include "returns/state/nc.h"
+#include "returns/state/oh.h"
 
 namespace ovaft::state {
 
@@ -14,6 +15,7 @@ void registerStateWindows() {
     registerTxWindow();
     registerMdWindow();
     registerNcWindow();
+    registerOhWindow();
 }
 
 }  // namespace ovaft::state
