@@ -50,12 +50,21 @@ MdWindow::MdWindow(employers::EmployerReportValues* values, QWidget* parent)
     setTwipsSize(10620, 8200);
     sequence_ = new period::SequenceMenu(menuBar());
     std::vector<ControlSpec> table = period::headingControls(120, 60);
+    // "1. Employer Name" takes a little more room than the plain caption.
+    for (ControlSpec& c : table) {
+        if (c.name == QLatin1String("lblN1")) {
+            c.caption = s("1. Employer Name");
+            c.at.width = 1560;
+        } else if (c.name == QLatin1String("hdgN1")) {
+            c.at.left += 240;
+            c.at.width -= 240;
+        }
+    }
     table.push_back({s("MDTabs"), ControlKind::Tabs, QString(), {120, 420, 10260, 6360}});
     for (const ControlSpec& c : period::calculatingControls({4380, 6900, 2400, 300}, {120, 6900, 4100, 255}))
         table.push_back(c);
     table.push_back(button(s("cmdCancel"), s("Exit/Close"), {8925, 6870, 1455, 375}));
     build(table);
-    control<QLabel>(s("lblN1"))->setText(s("1. Employer Name"));
     tabs_ = control<QTabWidget>(s("MDTabs"));
     calculating_ = std::make_unique<period::CalculatingDisplay>(control<QLabel>(s("loading")),
                                                                 control<QProgressBar>(s("PBar")));
