@@ -57,8 +57,9 @@ protected:
         pay(b, QDate(2022, 2, 11), "300.25", "1");
         return rno;
     }
-    QString command(const QString& report, int rno, int quarter) {
+    QString command(const QString& report, int rno, int quarter, const QString& pdf = {}) {
         StateCommandArgs args;
+        args.pdfPath = pdf;
         args.dbPath = path;
         args.report = report;
         args.employer = rno;
@@ -84,7 +85,15 @@ protected:
         click(&w, "btnQ5");
         click(&w, "cmdReset");
         ASSERT_EQ(w.computation().rows.size(), 2u);
-        EXPECT_EQ(command(state, rno, 5), w.json().toJson() + u'\n');
+        const QString pdf = dir.filePath(state + QStringLiteral(".pdf"));
+        const QString out = command(state, rno, 5, pdf);
+        EXPECT_TRUE(out.startsWith(w.json().toJson() + u'\n'));
+        EXPECT_TRUE(out.endsWith(QStringLiteral("(2 pages)\n"))) << out.toStdString();  // both forms, one page each
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.read(5), QByteArray("%PDF-"));
+        if (qEnvironmentVariableIsSet("OVAFT_SHOT_DIR"))
+            QFile::copy(pdf, QDir(qEnvironmentVariable("OVAFT_SHOT_DIR")).filePath(state + QStringLiteral(".pdf")));
     }
     QString previous;
     period::PreviewHook previousHook;
