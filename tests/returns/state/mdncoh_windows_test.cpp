@@ -213,3 +213,37 @@ TEST_F(StateWindowsTest, Screenshots) {
 
 }  // namespace
 }  // namespace ovaft::state
+
+namespace ovaft::state {
+namespace {
+
+TEST_F(StateWindowsTest, MissingEmployerAndTheCrossQuarterWarningInEachWindowsCaption) {
+    {
+        ScriptedMessages boxes;
+        boxes->expect(QStringLiteral(" Employer not found "), QStringLiteral("MD UI Reports"), MsgStyle::Warning);
+        boxes->expect(QStringLiteral(" Employer not found "),
+                      QStringLiteral("Ohio JFS 20125 Quarterly Summary and Wage Detail "), MsgStyle::Warning);
+        auto v = six(99, QStringLiteral("MD"));
+        MdWindow m(&v);
+        m.load();
+        EXPECT_FALSE(isEnabled(&m, "MDTabs"));
+        OhWindow o(&v);
+        o.load();
+    }
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM PrepID").toInt(), 0);  // Maryland has no PrepID step
+    const int rno = employer(QStringLiteral("NC"));
+    auto v = six(rno, QStringLiteral("NC"));
+    ScriptedMessages boxes;
+    NcWindow n(&v);
+    n.load();
+    n.show();
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM PrepID").toInt(), 1);  // the starter row
+    boxes->expect(QStringLiteral("From/To dates are not within the selected quarter. The forms will show the selected quarter."),
+                  northCarolinaDescription().caption, MsgStyle::Warning);
+    setText(&n, "ioReportDateTO", QStringLiteral("04/30/21"));
+    click(&n, "cmdReset");
+    EXPECT_EQ(n.computation().rows.size(), 3u);
+}
+
+}  // namespace
+}  // namespace ovaft::state
