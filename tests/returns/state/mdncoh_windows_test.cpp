@@ -243,6 +243,8 @@ TEST_F(StateWindowsTest, MissingEmployerAndTheCrossQuarterWarningInEachWindowsCa
     setText(&n, "ioReportDateTO", QStringLiteral("04/30/21"));
     click(&n, "cmdReset");
     EXPECT_EQ(n.computation().rows.size(), 3u);
+    EXPECT_EQ(controlAs<ui::Grid>(&n, "sfEEC")->field(1, "sfEEC_SEASONAL"), QStringLiteral("Y"));
+    EXPECT_EQ(controlAs<ui::Grid>(&n, "sfEEC")->field(0, "sfEEC_SEASONAL"), QStringLiteral("N"));
 }
 
 }  // namespace
