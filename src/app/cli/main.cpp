@@ -238,13 +238,13 @@ void addStateCommand(CLI::App& app, Context& ctx) {
     };
     auto args = std::make_shared<Args>();
     CLI::App* sub = app.add_subcommand("state", "a state's own quarterly report or the generic state wage report");
-    sub->add_option("report", args->report, "TX, CA, NY, MA, CO, VA or generic")->required();
+    sub->add_option("report", args->report, "TX, CA, NY, MA, CO, VA, MD, NC, OH or generic")->required();
     sub->add_option("--employer", args->employer, "the employer number")->required()->check(CLI::Range(1, 9999));
     sub->add_option("--quarter", args->quarter, "1 to 4, 5 for January to March of the next year")
         ->required()
         ->check(CLI::Range(1, 5));
-    sub->add_option("--from", args->from, "TX, CA, NY, MA, CO, VA: first pay date of the range (mm/dd/yy)");
-    sub->add_option("--to", args->to, "TX, CA, NY, MA, CO, VA: last pay date of the range (mm/dd/yy)");
+    sub->add_option("--from", args->from, "TX, CA, NY, MA, CO, VA, MD, NC, OH: first pay date of the range (mm/dd/yy)");
+    sub->add_option("--to", args->to, "TX, CA, NY, MA, CO, VA, MD, NC, OH: last pay date of the range (mm/dd/yy)");
     sub->add_flag("--include-seasonal", args->seasonal, "CO: include the seasonal employees");
     sub->add_option("--style", args->style, "generic: 13 (Form 9413, the default) or 16 (Form 9416)");
     sub->add_flag("--json", args->json, "write the report's lines as JSON");

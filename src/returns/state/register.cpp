@@ -8,6 +8,9 @@
 #include "returns/state/ma.h"
 #include "returns/state/co.h"
 #include "returns/state/va.h"
+#include "returns/state/md.h"
+#include "returns/state/nc.h"
+#include "returns/state/oh.h"
 
 namespace ovaft::state {
 
@@ -20,6 +23,9 @@ void registerStateWindows() {
     registerVaWindow();
     registerCaWindow();
     registerNyWindow();
+    registerMdWindow();
+    registerNcWindow();
+    registerOhWindow();
 }
 
 }  // namespace ovaft::state

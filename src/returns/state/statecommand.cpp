@@ -10,6 +10,9 @@
 #include "returns/state/madet.h"
 #include "returns/state/couitr.h"
 #include "returns/state/vavec.h"
+#include "returns/state/mdreport.h"
+#include "returns/state/ncreport.h"
+#include "returns/state/ohreport.h"
 #include "returns/common/preparerid.h"
 #include "returns/common/starterprep.h"
 
@@ -211,6 +214,23 @@ int runGeneric(const StateCommandArgs& a, const ProgramValues& v, data::Database
 
 }  // namespace
 
+printing::Document joinedDocuments(std::initializer_list<printing::Document> docs) { return joined(docs); }
+
+bool writeStatePdf(const printing::Document& doc, const QString& path, QTextStream& out, QTextStream& err) {
+    return writePdf(doc, path, out, err);
+}
+
+std::optional<CommandQuarter> commandQuarter(const StateCommandArgs& a, const ProgramValues& v, data::Database& db,
+                                             const QString& wanted, const QString& stateName,
+                                             const StateDescription& d, QTextStream& err) {
+    const auto run = prepareOwnState(a, v, db, wanted, stateName, d, err);
+    if (!run) return std::nullopt;
+    CommandQuarter q{run->employer, run->period, nullptr, {}};
+    q.input = std::make_shared<const StateInput>(readStateInput(db, a.employer, period::EmployeeSequence::Entry, d));
+    q.computation = computeQuarter(d, q.employer, q.employer.tpyr, *q.input, q.period, v);
+    return q;
+}
+
 int runStateCommand(const StateCommandArgs& a, const ProgramValues& v, QTextStream& out, QTextStream& err) {
     if (a.quarter < 1 || a.quarter > period::kQuarters) {
         err << "ovaft-cli: --quarter takes 1 to 5\n";
@@ -221,7 +241,8 @@ int runStateCommand(const StateCommandArgs& a, const ProgramValues& v, QTextStre
         const char* report;
         Runner run;
     } reports[] = {{"TX", runTexas},  {"MA", runMassachusetts}, {"CO", runColorado},
-                   {"VA", runVirginia}, {"generic", runGeneric}};
+                   {"VA", runVirginia}, {"MD", runMarylandCommand}, {"NC", runNorthCarolinaCommand},
+                   {"OH", runOhioCommand}, {"generic", runGeneric}};
     const QString report = a.report.trimmed();
     for (const StateCommandRunner& r : ownStateCommands())
         if (report.compare(r.state, Qt::CaseInsensitive) == 0) return r.run(a, v, out, err);
@@ -229,7 +250,7 @@ int runStateCommand(const StateCommandArgs& a, const ProgramValues& v, QTextStre
     for (const auto& r : reports)
         if (report.compare(QLatin1String(r.report), Qt::CaseInsensitive) == 0) runner = r.run;
     if (!runner) {
-        err << "ovaft-cli: state takes TX, CA, NY, MA, CO, VA or generic, not " << report << '\n';
+        err << "ovaft-cli: state takes TX, CA, NY, MA, CO, VA, MD, NC, OH or generic, not " << report << '\n';
         return 1;
     }
     if (runner == runGeneric && (!a.from.isEmpty() || !a.to.isEmpty())) {

@@ -137,6 +137,7 @@ StateComputation computeQuarter(const StateDescription& d, const StateEmployer& 
             row.quarterWages = r.qtdSui.roundedHalfUp(2);
             row.yearWages = r.ytdSui.roundedHalfUp(2);
             row.rowTaxable = yearToDateTaxable(row.quarterWages, row.yearWages, base);
+            row.qtdWeeks = r.qtdWeeks;
             for (size_t i = 0; i < extras && i < r.extra.size(); ++i) {
                 row.extraSums[i] += r.extra[i];
                 row.extraLast[i] = r.extra[i];

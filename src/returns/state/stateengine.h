@@ -53,6 +53,7 @@ struct EmployeeRow {
     Money yearWages;     // (d): its YTD_SUI (quarter 4: the last record before the range, without one in it)
     Money rowTaxable;    // (f): the year-to-date rule on (c) and (d)
     Money gross, excess, taxable;  // sums over the records in the range
+    long long qtdWeeks = 0;        // QTD_NJWKS (hundredths) of the last record in the range
     std::array<bool, 3> months{};
     bool recordsInRange = false;
     int group = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "printing/document.h"
+#include "printing/pagecomposer.h"
 #include "returns/common/formjson.h"
 #include "returns/common/formlayout.h"
 #include "returns/period/rowpager.h"

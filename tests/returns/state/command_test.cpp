@@ -53,6 +53,14 @@ TEST_F(StateCommandTest, EachReportRefusesTheEmployersTheDispatchSendsElsewhere)
     EXPECT_EQ(run("generic", pa, 1, {{"from", "01/01/21"}}), 1);
     EXPECT_EQ(run("TX", 77, 1), 1);
     EXPECT_EQ(run("TX", tx, 6), 1);
+    for (const char* state : {"MD", "NC", "OH"}) {
+        EXPECT_EQ(run(QString::fromLatin1(state), tx, 1), 1) << state;
+        EXPECT_TRUE(err.contains(QStringLiteral("files in TX"))) << err.toStdString();
+        EXPECT_EQ(run(QString::fromLatin1(state), pa, 1), 1) << state;
+        EXPECT_TRUE(err.contains(QStringLiteral("use: state generic"))) << err.toStdString();
+    }
+    EXPECT_EQ(run("WV", pa, 1), 1);
+    EXPECT_EQ(err, QStringLiteral("ovaft-cli: state takes TX, CA, NY, MA, CO, VA, MD, NC, OH or generic, not WV\n"));
 
     ASSERT_EQ(run("generic", pa, 2), 0) << err.toStdString();
     const QJsonObject j = QJsonDocument::fromJson(out.toUtf8()).object();

@@ -273,3 +273,14 @@ TEST_F(EngineTest, NoEmployeesAndNoRecordsInRange) {
 }
 
 }  // namespace
+
+TEST_F(EngineTest, RowCarriesTheWeeksOfItsLastRecordInTheRange) {
+    const int rno = addEmployer("9000");
+    const int e = addEmployee(rno);
+    pay(e, QDate(2021, 4, 15), "300", "6");
+    pay(e, QDate(2021, 5, 15), "400", "6.5");
+    pay(e, QDate(2021, 7, 15), "400", "3");
+    const StateComputation r = run(rno, 2);
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0].qtdWeeks, 1250);
+}
