@@ -297,6 +297,26 @@ reports::ReportTable employeeTable(const std::vector<LocalEmployee>& rows) {
     return t;
 }
 
+reports::ReportTable payDetailsTable(const std::vector<LocalPayRecord>& records, bool oldestFirst) {
+    using Kind = reports::ReportColumn::Kind;
+    reports::ReportTable t;
+    t.columns.push_back({QStringLiteral("Pay Date"), 8, Kind::Date});
+    for (const char* h : {"FIT wages", "FIT w/h", "SS wages", "SS w/h", "MC wages", "MC w/h", "SIT wages", "SIT w/h",
+                          "SDI wages", "SDI w/h", "SUI wages", "SUI w/h", "\"Other\" wages", "\"Other\" w/h",
+                          "Local 1 wages", "Local 1 w/h", "Local 2 wages", "Local 2 w/h", "Deferred Comp", "Tips",
+                          "EIC"})
+        t.columns.push_back({QString::fromLatin1(h), 12, Kind::Amount});
+    std::vector<const LocalPayRecord*> shown;
+    for (const LocalPayRecord& r : records) shown.push_back(&r);
+    if (!oldestFirst) std::reverse(shown.begin(), shown.end());
+    for (const LocalPayRecord* r : shown) {
+        QStringList cells{r->payDate.isValid() ? formatShortDate(r->payDate) : QString()};
+        for (const AmountColumn& c : amountColumns()) cells << (r->amounts.*(c.member)).toString(2);
+        t.rows.push_back(cells);
+    }
+    return t;
+}
+
 QString reportName(const LocalEmployee& e) {
     return (e.ln.trimmed() + QStringLiteral(", ") + e.fn.trimmed() + QStringLiteral("   ") + e.mn.trimmed()).left(30);
 }

@@ -147,6 +147,9 @@ QString notWholeQuarterText(const LocalRange& range);
 // ------------------------------------------------------------------ grid
 // The employee grid's columns and cells; the JSON keys come from its heads.
 reports::ReportTable employeeTable(const std::vector<LocalEmployee>& rows);
+// An employee's pay records (pay date and the 21 amounts), newest first
+// unless `oldestFirst`.
+reports::ReportTable payDetailsTable(const std::vector<LocalPayRecord>& records, bool oldestFirst);
 // "Last, First   Middle" cut to 30, as the report prints it.
 QString reportName(const LocalEmployee& e);
 // ADDR1 (when there is one), street and city, then ",  " state and ZIP.
