@@ -229,7 +229,7 @@ void LocalPaWindow::buildMta305(QWidget*) {
         y += 380;
         if (QLatin1String(name) == QLatin1String("ioLine1")) {
             ta.push_back(label(QStringLiteral("lblRate"), QStringLiteral("   MCTMT rate"), {120, y + 30, 3700, 255}));
-            ta.push_back(edit(QStringLiteral("ioRate"), {3900, y, 1500, 300}, DisplayMask::rate(1, 4)));
+            ta.push_back(edit(QStringLiteral("ioRate"), {3900, y, 1500, 300}, DisplayMask::text(6)));
             y += 380;
         }
     }
