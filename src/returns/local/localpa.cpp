@@ -250,8 +250,8 @@ void LocalPaWindow::buildMta305(QWidget*) {
                  {"ioSignerEmail", "E-mail", DisplayMask::text(40)}};
     y = 120;
     for (const auto& r : right) {
-        ta.push_back(label(QStringLiteral("lbl") + QLatin1String(r.name).mid(2), QLatin1String(r.caption), {5600, y + 30, 2500, 420}));
-        ta.push_back(edit(QLatin1String(r.name), {8150, y, 1650, 300}, r.mask));
+        ta.push_back(label(QStringLiteral("lbl") + QLatin1String(r.name).mid(2), QLatin1String(r.caption), {5450, y, 2900, 440}));
+        ta.push_back(edit(QLatin1String(r.name), {8400, y, 1450, 300}, r.mask));
         y += 440;
     }
     ui::buildControls(a, ta, c);
