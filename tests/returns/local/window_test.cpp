@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProgressBar>
 #include <QTabWidget>
 
 namespace ovaft::local {
@@ -204,6 +205,18 @@ TEST_F(LocalWindow, MtaPrintsOnlyAWholeQuarter) {
                   "Local Tax Reports & MTA-305 Return", kInformation);
     drive::click(w.get(), "cmdPrt");
     EXPECT_TRUE(docs.empty());
+}
+
+TEST_F(LocalWindow, ProgressNeverPassesItsMaximum) {
+    for (const char* count : {"0000", "0001", "0150"}) {  // the opener's count can be stale
+        drive::ScriptedMessages boxes;
+        auto v = valuesOf(1, "NY");
+        v.employeeCount = QString::fromLatin1(count);
+        auto w = open(boxes, v, true);
+        auto* bar = drive::controlAs<QProgressBar>(w.get(), "PBar");
+        EXPECT_GT(bar->value(), 0) << count;
+        EXPECT_LE(bar->value(), bar->maximum()) << count;
+    }
 }
 
 TEST_F(LocalWindow, MissingEmployerLeavesOnlyExitClose) {
