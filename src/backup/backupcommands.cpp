@@ -61,10 +61,9 @@ int runBackupCommand(const QString& dbPath, const QString& parentFolder, const Q
         err << messages::locationBlank().text << Qt::endl;
         return 1;
     }
-    auto temp = privateTempFolder(dbPath, err);
-    if (!temp) return 1;
+    // The set is written beside its target; no working copy is needed here.
     StreamFrontEnd ui(out, err, true);
-    BackupJob job{dbPath, temp->path(), parentFolder, setName};
+    BackupJob job{dbPath, QString(), parentFolder, setName};
     const BackupResult r = createBackup(job, ui);
     if (r.outcome != Outcome::Completed) return 1;
     out << "Backup set written to " << shownPath(r.target) << " (" << r.filesWritten << " files)." << Qt::endl;
@@ -83,7 +82,7 @@ int runRestoreCommand(const QString& dbPath, const QString& setFolder, bool yes,
     if (!yes) {
         // No question can be asked: check the set, say what would happen, change nothing.
         const std::optional<QString> folder = setFolderOf(restorePath);
-        if (!folder || !looksLikeSavedTable(restorePath)) {
+        if (!folder || !looksLikeBackupSet(restorePath)) {
             err << messages::setNotFound().text << Qt::endl;
             return 1;
         }

@@ -20,6 +20,7 @@
 // pay dates of the year, a duplicate). Nothing is saved then.
 #pragma once
 
+#include "data/bulk.h"
 #include "data/database.h"
 #include "payroll/paycompute.h"
 
@@ -51,6 +52,18 @@ TaxSwitches employerTaxSwitches(const data::Row& erRow);
 // PR row -> record (amounts rounded to cents; NULL amounts read 0, NULL
 // QTD_FX1/YTD_FX1 set the *Fx1Empty marks).
 PayRecord payRecordFromRow(const data::Row& prRow);
+// PR rows of the bulk path (data::Bulk::readPayRecords and the like) ->
+// records, by the same rules; columns that are not PR columns of a record are
+// passed over. Made once per reader from its shape.
+class PayRecordMapping {
+public:
+    explicit PayRecordMapping(const data::RowShape& shape);
+    PayRecord read(const data::BulkRow& row) const;
+
+private:
+    std::vector<std::pair<int, int>> columns_;  // position in the row, place in the record's column list
+};
+
 // Every column this module owns, for an UPDATE of the row or the fill after
 // INSERT INTO PR (EENO, PDATE): identity, TAXST, QNO, QYR, PP_/QTD_/YTD_, weeks.
 data::RowValues payRecordValues(const PayRecord& record);

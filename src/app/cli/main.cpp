@@ -220,17 +220,18 @@ void addStateCommand(CLI::App& app, Context& ctx) {
     struct Args {
         std::string report, from, to, style = "13", pdf;
         int employer = 0, quarter = 1;
-        bool json = false;
+        bool json = false, seasonal = false;
     };
     auto args = std::make_shared<Args>();
-    CLI::App* sub = app.add_subcommand("state", "the Texas report or the generic state wage report of one quarter");
-    sub->add_option("report", args->report, "TX or generic")->required();
+    CLI::App* sub = app.add_subcommand("state", "a state's own quarterly report or the generic state wage report");
+    sub->add_option("report", args->report, "TX, MA, CO, VA or generic")->required();
     sub->add_option("--employer", args->employer, "the employer number")->required()->check(CLI::Range(1, 9999));
     sub->add_option("--quarter", args->quarter, "1 to 4, 5 for January to March of the next year")
         ->required()
         ->check(CLI::Range(1, 5));
-    sub->add_option("--from", args->from, "TX: first pay date of the range (mm/dd/yy)");
-    sub->add_option("--to", args->to, "TX: last pay date of the range (mm/dd/yy)");
+    sub->add_option("--from", args->from, "TX, MA, CO, VA: first pay date of the range (mm/dd/yy)");
+    sub->add_option("--to", args->to, "TX, MA, CO, VA: last pay date of the range (mm/dd/yy)");
+    sub->add_flag("--include-seasonal", args->seasonal, "CO: include the seasonal employees");
     sub->add_option("--style", args->style, "generic: 13 (Form 9413, the default) or 16 (Form 9416)");
     sub->add_flag("--json", args->json, "write the report's lines as JSON");
     sub->add_option("--pdf", args->pdf, "write the printed forms to this PDF file");
@@ -245,6 +246,7 @@ void addStateCommand(CLI::App& app, Context& ctx) {
             a.to = fromArg(args->to);
             a.style = fromArg(args->style);
             a.json = args->json;
+            a.includeSeasonal = args->seasonal;
             a.pdfPath = fromArg(args->pdf);
             return ovaft::state::runStateCommand(a, ovaft::programValues(), ctx.out, ctx.err);
         };

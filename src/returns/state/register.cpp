@@ -3,6 +3,9 @@
 #include "returns/state/printstate.h"
 #include "returns/state/staterptsel.h"
 #include "returns/state/tx.h"
+#include "returns/state/ma.h"
+#include "returns/state/co.h"
+#include "returns/state/va.h"
 
 namespace ovaft::state {
 
@@ -10,6 +13,9 @@ void registerStateWindows() {
     registerStateReportSelection();
     registerPrintStateWindow();
     registerTxWindow();
+    registerMaWindow();
+    registerCoWindow();
+    registerVaWindow();
 }
 
 }  // namespace ovaft::state

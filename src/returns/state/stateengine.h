@@ -77,6 +77,9 @@ struct StateDescription {
     bool notSubjectWagesInExcess = true;
     // The sums are rounded half up to this many decimals after every addition.
     int sumDecimals = 2;
+    // The employer's lines (gross, excess, taxable) are rounded half up to
+    // this many decimals after each listed employee's sums are added to them.
+    int lineDecimals = 2;
     // Warn when From and To are not both in the selected quarter.
     bool warnOutsideQuarter = true;
     // More columns to read: EE texts into StateEmployee::extra, PR amounts into PayLine::extra.

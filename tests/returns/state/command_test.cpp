@@ -73,3 +73,42 @@ TEST_F(StateCommandTest, TexasRangeIsCheckedAndWarnedAbout) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StateCommandTest, MassachusettsColoradoAndVirginiaReports) {
+    const int ma = addEmployer("15000", "0.0242", QStringLiteral("MA"));
+    const int co = addEmployer("13600", "0.017", QStringLiteral("CO"));
+    const int va = addEmployer("8000", "0.025", QStringLiteral("VA"));
+    const int tx = addEmployer("9000", "0.027", QStringLiteral("TX"));
+    for (int rno : {ma, co, va}) {
+        const int e = addEmployee(rno);
+        pay(e, QDate(2021, 2, 3), "1000.60");
+        const int s = addEmployee(rno, {.ln = QStringLiteral("SEASON"), .ssn = QStringLiteral("777777777"),
+                                        .seasonal = QStringLiteral("Y")});
+        pay(s, QDate(2021, 2, 3), "500");
+    }
+    EXPECT_EQ(run("MA", tx, 1), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("not Massachusetts; its state has a report of its own"))) << err.toStdString();
+    EXPECT_EQ(run("CO", ma, 1), 1);
+    EXPECT_EQ(run("VA", va, 1, {{"to", "13/01/21"}}), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("--to: Date not valid"))) << err.toStdString();
+    EXPECT_EQ(run("generic", va, 1), 1);
+    EXPECT_EQ(run("NY", va, 1), 1);
+
+    ASSERT_EQ(run("MA", ma, 1), 0) << err.toStdString();
+    QJsonObject j = QJsonDocument::fromJson(out.toUtf8()).object();
+    EXPECT_EQ(j.value("a").toString(), QStringLiteral("1501.00"));  // 1000.60 -> 1001, + 500
+    EXPECT_EQ(j.value("d").toString(), QStringLiteral("1.00"));     // 0.84056
+    ASSERT_EQ(run("CO", co, 1), 0) << err.toStdString();
+    j = QJsonDocument::fromJson(out.toUtf8()).object();
+    EXPECT_EQ(j.value("9").toString(), QStringLiteral("1000.60"));
+    EXPECT_EQ(j.value("seasonal_left_out").toInt(), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("note: Seasonal employees left out: 1"))) << err.toStdString();
+    ASSERT_EQ(run("VA", va, 1), 0) << err.toStdString();
+    j = QJsonDocument::fromJson(out.toUtf8()).object();
+    EXPECT_EQ(j.value("1").toString(), QStringLiteral("1500.60"));
+    EXPECT_EQ(j.value("4").toString(), QStringLiteral("37.52"));  // 37.515 half up
+}
+
+}  // namespace
