@@ -22,7 +22,7 @@ bool writePdf(const printing::Document& doc, const QString& path, QTextStream& o
 // The date checks, the employer and the sums, as the window's calculation.
 std::optional<LocalExtract> calculate(const QString& dbPath, const LocalRequest& q, QTextStream& err) {
     const ProgramValues& pv = programValues();
-    const period::PeriodCheck check = period::checkPeriod(q.from.trimmed(), q.to.trimmed(), period::reportDateTexts(pv), pv);
+    const period::PeriodCheck check = period::checkPeriod(q.from.trimmed(), q.to.trimmed(), period::stateDateTexts(pv), pv);
     if (!check.ok()) {
         err << check.message.text << '\n';
         return std::nullopt;

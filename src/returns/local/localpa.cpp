@@ -380,7 +380,7 @@ std::optional<LocalRange> LocalPaWindow::checkedRange() {
     const ProgramValues& pv = programValues();
     const period::PeriodCheck check =
         period::checkPeriod(box(QStringLiteral("ioReportDateFROM"))->text().trimmed(),
-                            box(QStringLiteral("ioReportDateTO"))->text().trimmed(), period::reportDateTexts(pv), pv);
+                            box(QStringLiteral("ioReportDateTO"))->text().trimmed(), period::stateDateTexts(pv), pv);
     if (check.ok()) return LocalRange{check.from, check.to};
     ui::message(check.message, this);
     ui::MaskedEdit* failed =

@@ -169,7 +169,7 @@ TEST_F(LocalWindow, DateChecksStopBothPrints) {
         const char* caption;
     } cases[] = {
         {"13/45/21", "03/31/21", "Date not valid. Format is mm/dd/yy.", "Date not valid or date format not correct..."},
-        {"12/31/20", "03/31/21", "Date must be in range from 01/01/21 to 03/31/22", "Date out of range for reporting in 2021.."},
+        {"12/31/20", "03/31/21", "Date must be in range from 01/01/21 to 03/31/22", "Date out of range for reporting in 2021..."},
         {"01/01/22", "04/01/22", "Date must be in range from 01/01/21 to 03/31/22", "Date out of range for reporting in 2021..."},
         {"03/31/21", "01/01/21", "\"From date\" must be earlier than \"To date\" ", "Date out of range for reporting in 2021..."},
     };
