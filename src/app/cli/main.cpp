@@ -11,6 +11,7 @@
 #include "interchange/csv/csvcommands.h"
 #include "interchange/interchangecommands.h"
 #include "returns/federal/federalforms.h"
+#include "returns/local/localcommand.h"
 #include "returns/state/statecommand.h"
 #include "reports/reportcommands.h"
 
@@ -309,6 +310,54 @@ void addReportCommand(CLI::App& app, Context& ctx) {
     });
 }
 
+void addLocalCommands(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string from, to, category, pdf;
+        int employer = 0;
+        bool addresses = false, zeroPay = false, grandTotals = false, json = false;
+        ovaft::local::LocalRequest request() const {
+            ovaft::local::LocalRequest q;
+            q.employer = employer;
+            q.from = fromArg(from);
+            q.to = fromArg(to);
+            q.category = fromArg(category);
+            q.addresses = addresses;
+            q.zeroPay = zeroPay;
+            q.grandTotals = grandTotals;
+            q.json = json;
+            q.pdf = fromArg(pdf);
+            return q;
+        }
+    };
+    const auto common = [](CLI::App* sub, Args& a) {
+        sub->add_option("--employer", a.employer, "the employer number")->required()->check(CLI::Range(1, 9999));
+        sub->add_option("--from", a.from, "first pay date (mm/dd/yy)")->required();
+        sub->add_option("--to", a.to, "last pay date (mm/dd/yy)")->required();
+        sub->add_flag("--json", a.json, "write the figures as JSON");
+    };
+    auto local = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("local", "the local tax report: employee sums and one tax category's jurisdictions");
+    common(sub, *local);
+    CLI::Option* category = sub->add_option("--category", local->category, "other, local1, local2 or mctmt")
+                                ->check(CLI::IsMember({"other", "local1", "local2", "mctmt"}));
+    sub->add_flag("--addresses", local->addresses, "with the employees' names and addresses")->needs(category);
+    sub->add_flag("--zero-pay", local->zeroPay, "with the employees paid 0.00")->needs(category);
+    sub->add_flag("--grand-totals", local->grandTotals, "with the grand totals page")->needs(category);
+    sub->add_option("--pdf", local->pdf, "write the category's printed report to this PDF file")->needs(category);
+    sub->callback([&ctx, local] {
+        ctx.run = [&ctx, local] {
+            return ovaft::local::runLocalCommand(ctx.dbPath(), local->request(), ctx.out, ctx.err);
+        };
+    });
+    auto mta = std::make_shared<Args>();
+    CLI::App* m = app.add_subcommand("mta305", "the New York MTA-305 figures of a quarter");
+    common(m, *mta);
+    m->add_option("--pdf", mta->pdf, "write the printed MTA-305 to this PDF file");
+    m->callback([&ctx, mta] {
+        ctx.run = [&ctx, mta] { return ovaft::local::runMta305Command(ctx.dbPath(), mta->request(), ctx.out, ctx.err); };
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -335,6 +384,7 @@ int main(int argc, char** argv) {
     addFormCommand(app, ctx);
     addPrintAllCommand(app, ctx);
     addReportCommand(app, ctx);
+    addLocalCommands(app, ctx);
 
     try {
         app.parse(argc, argv);

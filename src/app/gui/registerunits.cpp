@@ -13,6 +13,7 @@
 #include "returns/state/register.h"
 #include "reports/taxliabilityreport.h"
 #include "reports/withheldtaxreport.h"
+#include "returns/local/localpa.h"
 
 namespace ovaft::app {
 
@@ -26,6 +27,7 @@ void registerUnits() {
     ovaft::federal::registerFederalWindows();
     ovaft::reports::registerTaxLiabilityReportWindow();
     ovaft::reports::registerWithheldTaxReportWindow();
+    ovaft::local::registerLocalPaWindow();
     ovaft::interchange::registerInterchangeWindows();
     ovaft::shell::registerShellWindows();
 }

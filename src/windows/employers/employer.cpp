@@ -305,16 +305,18 @@ void EmployerWindow::connectHandlers() {
     onClick(QStringLiteral("cmdStateRpts"), [this] {
         if (needEmployees()) openChild(QStringLiteral("STATERPTSEL"), stateSelectionValues(shown()), false);
     });
-    auto local = [this] {
+    // "Local" is for Pennsylvania employers; "Local Tax Report" for every taxing state.
+    onClick(QStringLiteral("cmdLocalRpts"), [this] {
         if (!needEmployees()) return;
         if (cards_[Card::General]->text(QStringLiteral("STFILE_1")) != QLatin1String("PA")) {
             say(Msg::PennsylvaniaOnly, this);
             return;
         }
         openChild(QStringLiteral("LOCALPA"), employerReportValues(shown()), false);
-    };
-    onClick(QStringLiteral("cmdLocalRpts"), local);
-    onClick(QStringLiteral("cmdLocalTR"), local);
+    });
+    onClick(QStringLiteral("cmdLocalTR"), [this] {
+        if (needEmployees()) openChild(QStringLiteral("LOCALPA"), employerReportValues(shown()), false);
+    });
     onClick(QStringLiteral("cmdTLR"), [this] {
         if (needEmployees()) openChild(QStringLiteral("TAXLIABILITYREPORT"), employerReportValues(shown()), false);
     });

@@ -249,6 +249,19 @@ TEST_F(WindowFixture, OpensOtherWindowsWithTheirValues) {
     w->cardPage(Card::General).setText("STFILE_1", "NJ");
     click(w.get(), "cmdLocalRpts");
     EXPECT_EQ(windows.units(), QStringList({"PAYDETAIL", "FEDRPTSEL"}));
+    // "Local Tax Report" opens the local tax report for any taxing state; "Local" only for PA.
+    QStringList localStates;
+    windows.onOpen("LOCALPA", [&](const RecordingWindows::Call& call, QWidget*) {
+        localStates << call.valuesAs<EmployerReportValues>()->taxingState.text();
+    });
+    for (const char* state : {"NY", "TX"}) {
+        w->cardPage(Card::General).setText("STFILE_1", state);
+        click(w.get(), "cmdLocalTR");
+    }
+    w->cardPage(Card::General).setText("STFILE_1", "PA");
+    click(w.get(), "cmdLocalRpts");
+    EXPECT_EQ(localStates, QStringList({"NY", "TX", "PA"}));
+    w->cardPage(Card::General).setText("STFILE_1", "NJ");
     EXPECT_EQ(federalTid, "111111111");
     click(w.get(), "cmdPrintEmployees");
     click(w.get(), "PrintEr");
