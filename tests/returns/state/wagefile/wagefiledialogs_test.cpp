@@ -267,7 +267,7 @@ TEST_F(WageFileDialogTest, NewJerseyNeedsItsAuthorizationThenAsksBeforeTheWr30Fi
     const std::string wr30 = bytesOf(file("MR0421.TXT"));
     EXPECT_EQ(bytesOf(copy.toStdString()), wr30);
     EXPECT_EQ(wr30.substr(120, 8), "21000002") << "quarter, year digit, then the zero-filled count";
-    EXPECT_NE(wr30.find("B111223333DOE JANE Q                    000001200000" "12\r\n"), std::string::npos)
+    EXPECT_NE(wr30.find("B111223333" + std::string("DOE JANE Q") + std::string(20, ' ') + "0000012000" "00" "12" + std::string(106, ' ') + "\r\n"), std::string::npos)
         << "12.5 weeks are written as 12 whole weeks";
 
     QTemporaryDir cliDir;
