@@ -3,11 +3,15 @@
 #include "../statefixture.h"
 
 #include "returns/common/starterprep.h"
+#include "returns/state/printstate.h"
+#include "returns/state/tx.h"
 #include "returns/state/wagefile/icesadialog.h"
 #include "returns/state/wagefile/wagefilecommand.h"
 #include "ui/testsupport/drive.h"
 #include "ui/testsupport/scriptedmessages.h"
 #include "ui/testsupport/windowhooks.h"
+
+#include <QTabWidget>
 
 #include <fstream>
 #include <iterator>
@@ -274,6 +278,86 @@ TEST_F(WageFileDialogTest, NewJerseyNeedsItsAuthorizationThenAsksBeforeTheWr30Fi
     ASSERT_EQ(runCli("NJ", rno, cliDir.path(), "0421"), 0) << cliError.toStdString();
     EXPECT_EQ(bytesOf(fs::path(cliDir.path().toStdString()) / "MR0421.TXT"), wr30);
     EXPECT_EQ(runCli("NJ", rno, work.path() + "/missing"), 1);
+}
+
+}  // namespace
+}  // namespace ovaft::wagefile
+
+namespace ovaft::wagefile {
+namespace {
+
+using namespace ui::test;
+
+// The buttons of the report windows open the dialogs over their own rows.
+class WageFileButtonTest : public ovaft::testing::StateDbTest {
+protected:
+    void SetUp() override {
+        StateDbTest::SetUp();
+        fillProgramValues(programValues());
+        previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+    }
+    void TearDown() override { QDir::setCurrent(previous); }
+    QString previous;
+    ScriptedMessages boxes;  // any box fails the test
+};
+
+TEST_F(WageFileButtonTest, GenericAndTexasWindowsHandTheirRowsToTheDialogs) {
+    RecordingWindows windows;
+    std::vector<WageFileDialogValues> opened;
+    for (const char* unit : {"MAEFT", "NJEFT", "TXEFT"})
+        windows.onOpen(unit, [&](const RecordingWindows::Call& c, QWidget*) { opened.push_back(*c.valuesAs<WageFileDialogValues>()); });
+    const int rno = addEmployer("14000", "0.02457", "TX");
+    const int a = addEmployee(rno, {QStringLiteral("DOE"), QStringLiteral("JANE"), QStringLiteral("Q"), QStringLiteral("111223333")});
+    pay(a, QDate(2021, 5, 14), "6000.00", "6.0");
+
+    for (const char* st : {"MA", "NJ"}) {
+        state::GenericReportValues v;
+        v.employerKey = zeroPad(rno, 4);
+        v.employerName = QStringLiteral("LONE STAR SUPPLY");
+        v.employerType = QStringLiteral("R");
+        v.tid = QStringLiteral("741234567");
+        v.taxingState = QString::fromLatin1(st);
+        v.street = QStringLiteral("100 MAIN ST");
+        v.city = QStringLiteral("AUSTIN");
+        v.zip = QStringLiteral("78701");
+        v.zip4 = QStringLiteral("1234");
+        v.reportDate = QStringLiteral("06/30/21");
+        v.reportStyle = QStringLiteral("13");
+        state::PrintStateWindow w(&v);
+        w.load();
+        w.show();
+        click(&w, QString::fromLatin1(st) == QLatin1String("MA") ? "CmdMAEftAdd" : "CmdNJEFTAdd");
+    }
+    employers::EmployerReportValues six;
+    six.employerKey = zeroPad(rno, 4);
+    six.employerName = QStringLiteral("LONE STAR SUPPLY");
+    six.employerType = QStringLiteral("R");
+    six.tid = QStringLiteral("741234567");
+    six.taxingState = QStringLiteral("TX");
+    six.employeeCount = QStringLiteral("0001");
+    state::TxWindow tx(&six);
+    tx.load();
+    tx.show();
+    click(&tx, "btnQ2");
+    click(&tx, "cmdReset");
+    controlAs<QTabWidget>(&tx, "TXTabs")->setCurrentIndex(3);
+    click(&tx, "cmdTXEftAdd");
+
+    EXPECT_EQ(windows.units(), (QStringList{"MAEFT", "NJEFT", "TXEFT"}));
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[0].kind, WageFileKind::MA);
+    ASSERT_EQ(opened[0].employer.rows.size(), 1u);
+    EXPECT_EQ(opened[0].employer.rows[0].wages, Money::fromDollars(6000));
+    EXPECT_EQ(opened[0].employer.quarter, 2);
+    EXPECT_EQ(opened[0].employer.reportDate, "06/30/21");
+    EXPECT_EQ(opened[1].nj.rows.size(), 1u);
+    EXPECT_EQ(opened[1].njDefaults.njId, "741234567000");
+    EXPECT_EQ(opened[2].employer.variant, Variant::TX);
+    ASSERT_EQ(opened[2].employer.rows.size(), 1u);
+    EXPECT_EQ(opened[2].employer.rateText, ".02457");
+    EXPECT_EQ(opened[2].employer.quarter, 2);
+    EXPECT_FALSE(opened[2].databasePath.isEmpty());
 }
 
 }  // namespace
