@@ -1,8 +1,8 @@
 #include "returns/state/wagefile/wagefilecheck.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace ovaft::wagefile {
@@ -28,37 +28,41 @@ int lengthOf(FileType type) {
 Fault at(int record, const Field& f, QString what) { return {record, f.start, f.end(), std::move(what)}; }
 
 // Constants and digits of one record against its table.
-std::optional<Fault> checkFields(const std::string& rec, const RecordLayout& layout, int n) {
+std::optional<Fault> checkFields(std::string_view rec, const RecordLayout& layout, int n) {
     for (const Field& f : layout.fields) {
-        const std::string cell = rec.substr(static_cast<size_t>(f.start - 1), static_cast<size_t>(f.length));
+        const std::string_view cell = rec.substr(static_cast<size_t>(f.start - 1), static_cast<size_t>(f.length));
+        const auto shown = [&] { return QString::fromLatin1(cell.data(), static_cast<qsizetype>(cell.size())); };
         if (f.kind == FieldKind::Constant) {
             if (cell != f.constant)
-                return at(n, f, QStringLiteral("\"%1\" where \"%2\" belongs").arg(QString::fromLatin1(cell), QString::fromLatin1(f.constant)));
+                return at(n, f, QStringLiteral("\"%1\" where \"%2\" belongs").arg(shown(), QString::fromLatin1(f.constant)));
         } else if (f.kind == FieldKind::Number || f.kind == FieldKind::Amount) {
             for (char ch : cell)
                 if (ch < '0' || ch > '9')
-                    return at(n, f, QStringLiteral("the %1 holds \"%2\", not digits only").arg(QString::fromLatin1(f.name), QString::fromLatin1(cell)));
+                    return at(n, f, QStringLiteral("the %1 holds \"%2\", not digits only").arg(QString::fromLatin1(f.name), shown()));
         }
     }
     return std::nullopt;
 }
 
-long long num(const Record& r, const char* field) { return r.number(field).value_or(0); }
+long long num(std::string_view rec, const RecordLayout& layout, const char* field) {
+    const Field* f = layout.field(field);
+    return readDigits(rec, f->start, f->length).value_or(0);
+}
 
 Fault mismatch(int n, const RecordLayout& layout, const char* field, const char* what, long long expected, long long found) {
     return at(n, *layout.field(field), QStringLiteral("the %1 is %2, the records add up to %3").arg(QString::fromLatin1(what)).arg(found).arg(expected));
 }
 
 // The Texas tax due: the rate written in the record times its taxable wages.
-std::optional<long long> texasTaxDueCents(const Record& t) {
-    const auto rate = Rate::parse(t.text("rate"));
+std::optional<long long> texasTaxDueCents(std::string_view t) {
+    const auto rate = Rate::parse(QString::fromLatin1(t.substr(81, 6).data(), 6).trimmed());
     if (!rate) return std::nullopt;
-    return (Money::fromCents(num(t, "taxable")) * *rate).roundedHalfUp(2).cents();
+    return (Money::fromCents(num(t, totalLayout(Variant::TX), "taxable")) * *rate).roundedHalfUp(2).cents();
 }
 
 class Checker {
 public:
-    Checker(std::vector<std::string> records, FileType type) : recs_(std::move(records)), type_(type) {}
+    Checker(std::vector<std::string_view> records, FileType type) : recs_(std::move(records)), type_(type) {}
 
     std::optional<Fault> run() {
         switch (type_.kind) {
@@ -101,24 +105,29 @@ private:
         const Variant v = type_.variant;
         if (auto f = expect('E', employerLayout(v))) return f;
         long long count = 0, wages = 0, taxable = 0;
+        const RecordLayout& sl = employeeLayout(v);
+        const Field* sw = sl.field("wages");
+        const Field* st = v == Variant::TX ? sl.field("taxable") : nullptr;
         while (peek() == 'S') {
-            if (auto f = expect('S', employeeLayout(v))) return f;
-            const Record s(employeeLayout(v), recs_[pos_ - 1]);
+            if (auto f = expect('S', sl)) return f;
+            const std::string_view s = recs_[pos_ - 1];
             ++count;
-            wages += num(s, "wages");
-            if (v == Variant::TX) taxable += num(s, "taxable");
+            wages += readDigits(s, sw->start, sw->length).value_or(0);
+            if (st) taxable += readDigits(s, st->start, st->length).value_or(0);
         }
-        if (auto f = expect('T', totalLayout(v))) return f;
         const RecordLayout& tl = totalLayout(v);
-        const Record t(tl, recs_[pos_ - 1]);
+        if (auto f = expect('T', tl)) return f;
+        const std::string_view t = recs_[pos_ - 1];
         const int n = number() - 1;
-        if (num(t, "employees") != count) return mismatch(n, tl, "employees", "number of employees", count, num(t, "employees"));
-        if (num(t, "wages") != wages) return mismatch(n, tl, "wages", "total of the wages", wages, num(t, "wages"));
+        const auto tn = [&](const char* field) { return num(t, tl, field); };
+        if (tn("employees") != count) return mismatch(n, tl, "employees", "number of employees", count, tn("employees"));
+        if (tn("wages") != wages) return mismatch(n, tl, "wages", "total of the wages", wages, tn("wages"));
         if (v == Variant::TX) {
-            if (num(t, "taxable") != taxable) return mismatch(n, tl, "taxable", "total of the taxable wages", taxable, num(t, "taxable"));
+            if (tn("taxable") != taxable) return mismatch(n, tl, "taxable", "total of the taxable wages", taxable, tn("taxable"));
             const auto due = texasTaxDueCents(t);
-            if (!due) return at(n, *tl.field("rate"), QStringLiteral("the rate \"%1\" is not a number").arg(t.text("rate")));
-            if (*due != num(t, "taxDue")) return mismatch(n, tl, "taxDue", "tax due", *due, num(t, "taxDue"));
+            if (!due)
+                return at(n, *tl.field("rate"), QStringLiteral("the rate \"%1\" is not a number").arg(QString::fromLatin1(t.substr(81, 6).data(), 6)));
+            if (*due != tn("taxDue")) return mismatch(n, tl, "taxDue", "tax due", *due, tn("taxDue"));
         }
         employees_ += count;
         wages_ += wages;
@@ -136,13 +145,14 @@ private:
             if (auto f = group()) return f;
         if (auto f = expect('F', finalLayout(v))) return f;
         const RecordLayout& fl = finalLayout(v);
-        const Record fr(fl, recs_[pos_ - 1]);
+        const std::string_view fr = recs_[pos_ - 1];
+        const auto fn = [&](const char* field) { return num(fr, fl, field); };
         const int n = number() - 1;
-        if (num(fr, "employees") != employees_) return mismatch(n, fl, "employees", "number of employees", employees_, num(fr, "employees"));
-        if (num(fr, "employers") != employers_) return mismatch(n, fl, "employers", "number of employers", employers_, num(fr, "employers"));
-        if (num(fr, "wages") != wages_) return mismatch(n, fl, "wages", "total of the wages", wages_, num(fr, "wages"));
-        if (v == Variant::TX && num(fr, "taxable") != taxable_)
-            return mismatch(n, fl, "taxable", "total of the taxable wages", taxable_, num(fr, "taxable"));
+        if (fn("employees") != employees_) return mismatch(n, fl, "employees", "number of employees", employees_, fn("employees"));
+        if (fn("employers") != employers_) return mismatch(n, fl, "employers", "number of employers", employers_, fn("employers"));
+        if (fn("wages") != wages_) return mismatch(n, fl, "wages", "total of the wages", wages_, fn("wages"));
+        if (v == Variant::TX && fn("taxable") != taxable_)
+            return mismatch(n, fl, "taxable", "total of the taxable wages", taxable_, fn("taxable"));
         return end();
     }
 
@@ -151,21 +161,21 @@ private:
         long long rows = 0, cents = 0;
         while (peek() == 'B') {
             if (auto f = expect('B', wr30EmployeeLayout())) return f;
-            const Record b(wr30EmployeeLayout(), recs_[pos_ - 1]);
+            const std::string_view b = recs_[pos_ - 1];
             ++rows;
-            cents += num(b, "dollars") * 100 + num(b, "cents");
+            cents += num(b, wr30EmployeeLayout(), "dollars") * 100 + num(b, wr30EmployeeLayout(), "cents");
         }
         if (auto f = end()) return f;
         const RecordLayout& ml = wr30MasterLayout();
-        const Record m(ml, recs_[0]);
-        if (num(m, "rows") != rows) return mismatch(1, ml, "rows", "number of wage rows", rows, num(m, "rows"));
-        const long long total = num(m, "dollars") * 100 + num(m, "cents");
+        const std::string_view m = recs_[0];
+        if (num(m, ml, "rows") != rows) return mismatch(1, ml, "rows", "number of wage rows", rows, num(m, ml, "rows"));
+        const long long total = num(m, ml, "dollars") * 100 + num(m, ml, "cents");
         if (total != cents)
             return Fault{1, 129, 142, QStringLiteral("the total wages are %1 cents, the records add up to %2").arg(total).arg(cents)};
         return std::nullopt;
     }
 
-    std::vector<std::string> recs_;
+    std::vector<std::string_view> recs_;
     FileType type_;
     size_t pos_ = 0;
     long long employees_ = 0, wages_ = 0, taxable_ = 0, employers_ = 0;
@@ -175,7 +185,9 @@ private:
 
 std::optional<Fault> checkFile(const std::string& bytes, FileType type) {
     const int length = lengthOf(type);
-    std::vector<std::string> records;
+    const std::string_view all(bytes);
+    std::vector<std::string_view> records;
+    records.reserve(bytes.size() / static_cast<size_t>(length + 2) + 1);
     size_t start = 0;
     while (start < bytes.size()) {
         const int n = static_cast<int>(records.size()) + 1;
@@ -188,7 +200,7 @@ std::optional<Fault> checkFile(const std::string& bytes, FileType type) {
             const int p = static_cast<int>(lf - start) + 1;
             return Fault{n, p, p, QStringLiteral("a line feed without its carriage return")};
         }
-        const std::string rec = bytes.substr(start, lf - 1 - start);
+        const std::string_view rec = all.substr(start, lf - 1 - start);
         for (size_t i = 0; i < rec.size(); ++i) {
             const auto ch = static_cast<unsigned char>(rec[i]);
             if (ch < 0x20 || ch > 0x7e) {
@@ -217,17 +229,31 @@ FirstRecord readFirstRecord(const fs::path& path, int length) {
     return {ReadOk, all.front()};
 }
 
+namespace {
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::string bytes(static_cast<size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
+}
+}  // namespace
+
 std::vector<std::string> readRecords(const fs::path& path, int length) {
-    std::ifstream in(path, std::ios::binary);
+    const std::string bytes = readBytes(path);
     std::vector<std::string> out;
-    if (!in) return out;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::erase_if(line, [](char ch) { return ch == '\r' || ch == '\n'; });
-        if (line.empty() && in.peek() == std::char_traits<char>::eof()) break;
-        if (static_cast<int>(line.size()) > length) line.resize(static_cast<size_t>(length));
+    out.reserve(bytes.size() / static_cast<size_t>(length + 2) + 1);
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t lf = bytes.find('\n', start);
+        if (lf == std::string::npos) lf = bytes.size();
+        std::string line = bytes.substr(start, lf - start);
+        std::erase(line, '\r');
         line.resize(static_cast<size_t>(length), ' ');
         out.push_back(std::move(line));
+        start = lf + 1;
     }
     return out;
 }
@@ -239,10 +265,6 @@ fs::path temporaryBeside(const fs::path& path) {
 
 QString nameOf(const fs::path& path) { return QString::fromStdString(path.filename().string()); }
 
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 }  // namespace
 
 WriteResult writeRecordFile(const fs::path& path, FileType type, const std::vector<std::string>& records,
@@ -252,15 +274,24 @@ WriteResult writeRecordFile(const fs::path& path, FileType type, const std::vect
     WriteResult result;
     FILE* out = std::fopen(temp.c_str(), "wb");
     if (!out) return {WriteResult::WriteFailed, 0, {}};
-    for (size_t i = 0; i < records.size(); ++i) {
-        const std::string line = records[i] + "\r\n";
-        const bool failed = static_cast<int>(i) == options.failAtRecord ||
-                            std::fwrite(line.data(), 1, line.size(), out) != line.size();
-        if (failed) {
-            std::fclose(out);
-            fs::remove(temp, ec);
-            return {WriteResult::WriteFailed, static_cast<int>(i), {}};
-        }
+    // One buffer, one write; a short write names the record it stopped in.
+    std::string buffer;
+    std::vector<size_t> ends;
+    ends.reserve(records.size());
+    for (const std::string& r : records) {
+        buffer += r;
+        buffer += "\r\n";
+        ends.push_back(buffer.size());
+    }
+    size_t wanted = buffer.size();
+    if (options.failAtRecord >= 0 && options.failAtRecord < static_cast<int>(ends.size()))
+        wanted = options.failAtRecord == 0 ? 0 : ends[static_cast<size_t>(options.failAtRecord - 1)];
+    const size_t written = std::fwrite(buffer.data(), 1, wanted, out);
+    if (written != buffer.size()) {
+        std::fclose(out);
+        fs::remove(temp, ec);
+        const auto stopped = std::upper_bound(ends.begin(), ends.end(), written) - ends.begin();
+        return {WriteResult::WriteFailed, static_cast<int>(stopped), {}};
     }
     const bool flushed = std::fflush(out) == 0;
     if (std::fclose(out) != 0 || !flushed) {

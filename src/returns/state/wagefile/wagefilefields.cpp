@@ -165,19 +165,16 @@ QString digitsOnly(const QString& text) {
     return out;
 }
 
-std::optional<long long> readDigits(const std::string& bytes, int start, int length) {
+std::optional<long long> readDigits(std::string_view bytes, int start, int length) {
     long long value = 0;
-    bool blank = true;
     for (int i = 0; i < length; ++i) {
         const size_t at = static_cast<size_t>(start - 1 + i);
         const char ch = at < bytes.size() ? bytes[at] : ' ';
         if (ch == ' ') continue;
         if (ch < '0' || ch > '9') return std::nullopt;
-        blank = false;
         value = value * 10 + (ch - '0');
     }
-    (void)blank;  // an all-blank field is 0
-    return value;
+    return value;  // an all-blank field is 0
 }
 
 Record::Record(const RecordLayout& layout) : layout_(&layout), bytes_(static_cast<size_t>(layout.length), ' ') {

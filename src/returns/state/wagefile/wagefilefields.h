@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ovaft::wagefile {
@@ -91,6 +92,6 @@ private:
 };
 
 // The raw digits of a numeric slice: blank -> 0, a non-digit -> nothing.
-std::optional<long long> readDigits(const std::string& bytes, int start, int length);
+std::optional<long long> readDigits(std::string_view bytes, int start, int length);
 
 }  // namespace ovaft::wagefile
