@@ -11,6 +11,7 @@
 #include "ui/testsupport/scriptedmessages.h"
 #include "ui/testsupport/windowhooks.h"
 
+#include <QApplication>
 #include <QTabWidget>
 
 #include <fstream>
@@ -358,6 +359,47 @@ TEST_F(WageFileButtonTest, GenericAndTexasWindowsHandTheirRowsToTheDialogs) {
     EXPECT_EQ(opened[2].employer.rateText, ".02457");
     EXPECT_EQ(opened[2].employer.quarter, 2);
     EXPECT_FALSE(opened[2].databasePath.isEmpty());
+}
+
+}  // namespace
+}  // namespace ovaft::wagefile
+
+namespace ovaft::wagefile {
+namespace {
+
+using namespace ui::test;
+
+TEST_F(WageFileDialogTest, Screenshots) {
+    const QString shots = qEnvironmentVariable("OVAFT_SHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "OVAFT_SHOT_DIR not set";
+    boxes.allowUnusedAnswers();
+    for (int i = 0; i < 10; ++i) boxes->answer(MsgResult::Ok);
+    const auto shoot = [&](QWidget* w, const char* name) {
+        w->move(0, 0);
+        for (int k = 0; k < 10; ++k) QApplication::processEvents();
+        w->grab().save(QDir(shots).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    };
+    WageFileDialogValues ma = genericValues(employerIn(QStringLiteral("MA")), QStringLiteral("MA"));
+    open<IcesaDialog>(ma, [&](QWidget* w) {
+        setText(w, "ioTEIN", "123456789");
+        setText(w, "ioTName", "BOOKS & CO");
+        shoot(w, "maeft-transmitter");
+        click(w, "cmdMAEftUpdate");
+        shoot(w, "maeft-employer");
+        click(w, "cmdECancel");
+    });
+    WageFileDialogValues tx = texas(employerIn(QStringLiteral("TX")));
+    open<IcesaDialog>(tx, [&](QWidget* w) {
+        shoot(w, "txeft-transmitter");
+        click(w, "cmdTCancel");
+        shoot(w, "txeft-employer");
+        click(w, "cmdECancel");
+    });
+    WageFileDialogValues nj = genericValues(employerIn(QStringLiteral("NJ")), QStringLiteral("NJ"));
+    open<NjDialog>(nj, [&](QWidget* w) {
+        shoot(w, "njeft");
+        click(w, "cmdNJCancel");
+    });
 }
 
 }  // namespace
