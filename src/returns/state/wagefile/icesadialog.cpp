@@ -116,6 +116,10 @@ fs::path IcesaDialog::folder() const { return folderOf(values_->folder); }
 void IcesaDialog::load() {
     const TransmitterStart start = startTransmitter(*values_, folder());
     if (!start.read.message.isEmpty()) say(start.read.message, this);
+    if (start.read.status == OpenFailed) {
+        closeWindow();
+        return;
+    }
     if (start.prepIdMissing) {
         ui::message(s(prepIdMissingText()), s("Texas C3 Magnetic Media"), MsgStyle::Warning, this);
         closeWindow();
@@ -176,6 +180,10 @@ void IcesaDialog::showEmployerFrame() {
     control<QGroupBox>(frameName(true))->hide();
     const EmployerStart start = startEmployer(*values_, folder());
     if (!start.read.message.isEmpty()) say(start.read.message, this);
+    if (start.read.status == OpenFailed) {
+        closeWindow();
+        return;
+    }
     const EmployerFrame& f = start.frame;
     const auto set = [this](const char* name, const QString& value) { control<ui::MaskedEdit>(s(name))->setValue(value); };
     set("ioEEIN", f.ein);
@@ -249,6 +257,10 @@ fs::path NjDialog::folder() const { return folderOf(values_->folder); }
 void NjDialog::load() {
     const NjStart start = startNewJersey(*values_, folder());
     if (!start.read.message.isEmpty()) say(start.read.message, this);
+    if (start.read.status == OpenFailed) {
+        closeWindow();
+        return;
+    }
     const NjFrame& f = start.frame;
     const auto set = [this](const char* name, const QString& value) { control<ui::MaskedEdit>(s(name))->setValue(value); };
     set("ioDANJID", f.njId);

@@ -224,6 +224,7 @@ FirstRecord readFirstRecord(const fs::path& path, int length) {
     const fs::path parent = path.parent_path();
     if (path.filename().empty() || (!parent.empty() && !fs::is_directory(parent, ec))) return {InvalidPath, {}};
     if (!fs::exists(path, ec)) return {FileMissing, {}};
+    if (!fs::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) return {OpenFailed, {}};
     const auto all = readRecords(path, length);
     if (all.empty()) return {NoRecord, {}};
     return {ReadOk, all.front()};
@@ -231,9 +232,13 @@ FirstRecord readFirstRecord(const fs::path& path, int length) {
 
 namespace {
 std::string readBytes(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return {};
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return {};
-    std::string bytes(static_cast<size_t>(in.tellg()), '\0');
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return {};
+    std::string bytes(static_cast<size_t>(size), '\0');
     in.seekg(0);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<size_t>(in.gcount()));

@@ -34,7 +34,7 @@ QString faultMessage(const QString& fileName, const Fault& fault);
 std::optional<Fault> checkFile(const std::string& bytes, FileType type);
 
 // Reading side files, one record at a time like the dialogs do.
-enum ReadStatus { ReadOk = 0, FileMissing = 3, InvalidPath = 4, NoRecord = 5 };
+enum ReadStatus { OpenFailed = -1, ReadOk = 0, FileMissing = 3, InvalidPath = 4, NoRecord = 5 };
 struct FirstRecord {
     int status = NoRecord;
     std::string record;  // CR LF removed, blank-padded to the length

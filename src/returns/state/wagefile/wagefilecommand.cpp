@@ -14,6 +14,7 @@ int fail(QTextStream& err, const QString& message) {
 
 int runIcesa(WageFileDialogValues& v, const fs::path& folder, const QDate& today, QTextStream& out, QTextStream& err) {
     const TransmitterStart t = startTransmitter(v, folder);
+    if (t.read.status == OpenFailed) return fail(err, t.read.message);
     if (t.prepIdMissing) return fail(err, QString::fromLatin1(prepIdMissingText()).trimmed());
     IcesaEmployer& e = v.employer;
     const StepResult a = writeTransmitter(folder, e.variant, t.frame, e.year, today);

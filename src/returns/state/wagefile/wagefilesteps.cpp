@@ -22,6 +22,7 @@ SideRead readSide(const fs::path& file, int length) {
     SideRead out{first.status, first.record, {}};
     if (first.status == FileMissing) out.message = QStringLiteral("File not found!");
     if (first.status == InvalidPath) out.message = QStringLiteral("Invalid Path");
+    if (first.status == OpenFailed) out.message = QStringLiteral("initial Open failed!");
     return out;
 }
 

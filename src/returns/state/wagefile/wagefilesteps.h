@@ -17,7 +17,8 @@ struct StepResult {
 };
 
 // Reading a side file's first record: the status, and the message it shows
-// ("File not found!" for 3, "Invalid Path" for 4, none otherwise).
+// ("File not found!" for 3, "Invalid Path" for 4, "initial Open failed!"
+// when the file is there but cannot be opened, none otherwise).
 struct SideRead {
     int status = NoRecord;
     std::string record;

@@ -154,6 +154,39 @@ TEST_F(WageFileDialogTest, MassachusettsCancelWritesNothingAndTheCopyOntoItselfI
     EXPECT_EQ(boxes.boxes().size(), 5u) << "no final message after the refusal";
 }
 
+TEST_F(WageFileDialogTest, AFailedWriteOrOpenStopsTheDialogWithoutItsLaterMessages) {
+    WageFileDialogValues v = genericValues(employerIn(QStringLiteral("MA")), QStringLiteral("MA"));
+    // A folder where the quarterly file belongs: it can be neither read nor replaced.
+    fs::create_directory(file("Q2QTRWAGE.txt"));
+    boxes->expect(kFileNotFound, QString(), MsgStyle::Ok);
+    boxes->expect(kFileNotFound, QString(), MsgStyle::Ok);
+    boxes->expect("WRITE ERROR!", QString(), MsgStyle::Ok);
+    open<IcesaDialog>(v, [](QWidget* w) {
+        click(w, "cmdMAEftUpdate");
+        click(w, "CmdMAUPdateEFT");
+    });
+    EXPECT_EQ(boxes.boxes().size(), 3u) << "neither the completion nor the final message";
+    EXPECT_TRUE(fs::is_directory(file("Q2QTRWAGE.txt")));
+
+    fs::remove(file("MAUSERID.txt"));
+    fs::create_directory(file("MAUSERID.txt"));
+    boxes->expect("initial Open failed!", QString(), MsgStyle::Ok);
+    IcesaDialog dialog(&v);
+    dialog.run();
+    EXPECT_TRUE(dialog.closeRequested());
+}
+
+TEST_F(WageFileDialogTest, CommandLineRefusesTexasOverAMassachusettsFile) {
+    const int ma = employerIn(QStringLiteral("MA"));
+    ASSERT_EQ(runCli("MA", ma, work.path()), 0) << cliError.toStdString();
+    const std::string maFile = bytesOf(file("Q2QTRWAGE.txt"));
+    const int tx = addEmployer("9000", "0.027", QStringLiteral("TX"));
+    db->exec(QStringLiteral("UPDATE ER SET TID = '555666777' WHERE RNO = ?;"), {tx});
+    EXPECT_EQ(runCli("TX", tx, work.path()), 1);
+    EXPECT_TRUE(cliError.startsWith("ovaft-cli: The file Q2QTRWAGE.txt was not written: record 3, positions")) << cliError.toStdString();
+    EXPECT_EQ(bytesOf(file("Q2QTRWAGE.txt")), maFile);
+}
+
 TEST_F(WageFileDialogTest, TexasTransmitterWithoutANameTakesThePaidPreparer) {
     WageFileDialogValues v = texas(employerIn(QStringLiteral("TX")));
     std::ofstream(file("TXUSERID.txt"), std::ios::binary) << "A2021" << std::string(270, ' ') << "\r\n";
