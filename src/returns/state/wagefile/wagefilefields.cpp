@@ -150,6 +150,7 @@ std::string toAscii(const QString& text) {
             out.push_back(static_cast<char>(u));
             continue;
         }
+        if (ch.isMark()) continue;  // a combining accent typed apart from its letter
         // The plain letter under an accent: the first character of the decomposed form.
         const QString plain = QString(ch).normalized(QString::NormalizationForm_KD);
         const char16_t base = plain.isEmpty() ? 0 : plain.at(0).unicode();

@@ -50,6 +50,8 @@ TEST(WageFileRecords, FormatsTextsNumbersAndAmounts) {
         {"padded with blanks", employeeLayout(Variant::MA), "last", text("last", "Ng"), 11, 20, "Ng" + std::string(18, ' ')},
         {"accent becomes its letter", employeeLayout(Variant::MA), "last", text("last", QString::fromUtf8("Müller-Óñez")), 11,
          20, "Muller-Onez" + std::string(9, ' ')},
+        {"a combining accent is dropped", employeeLayout(Variant::MA), "first", text("first", QString::fromUtf8("Jose\u0301 Luis")), 31,
+         12, "Jose Luis   "},
         {"other non-ASCII is a blank", employerLayout(Variant::TX), "name", text("name", QString::fromUtf8("A→B€")), 24, 4,
          "A B "},
         {"number zero-filled", employerLayout(Variant::MA), "taxId", text("taxId", "12345"), 6, 9, "000012345"},
