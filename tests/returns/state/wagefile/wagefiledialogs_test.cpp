@@ -235,6 +235,28 @@ TEST_F(WageFileDialogTest, TexasTransmitterCancelStillGivesTheQuarterlyFileItsAR
     EXPECT_EQ(saves.requests()[0].startFolder, work.path()) << "a start folder that is not there falls back";
 }
 
+TEST_F(WageFileDialogTest, TexasDialogAndCommandLineWriteTheSameFiles) {
+    const int rno = employerIn(QStringLiteral("TX"));
+    WageFileDialogValues v = texas(rno);
+    boxes->expect(kFileNotFound, QString(), MsgStyle::Ok);
+    boxes->expect(kFileNotFound, QString(), MsgStyle::Ok);
+    boxes->expect(completionMessage(Variant::TX, 2), QString(), MsgStyle::Ok);
+    boxes->expect(finalMessage(Variant::TX), QString(), MsgStyle::Ok);
+    saves.answer(std::nullopt);
+    open<IcesaDialog>(v, [](QWidget* w) {
+        click(w, "cmdTXMITRUpdate");
+        click(w, "cmdTXUpdateEft");
+    });
+    QTemporaryDir cliDir;
+    ASSERT_EQ(runCli("TX", rno, cliDir.path()), 0) << cliError.toStdString();
+    for (const char* name : {"Q2QTRWAGE.txt", "TXUSERID.txt", "TX741234567.txt"})
+        EXPECT_EQ(bytesOf(fs::path(cliDir.path().toStdString()) / name), bytesOf(file(name))) << name;
+    const auto recs = readRecords(file("Q2QTRWAGE.txt"), kIcesaLength);
+    ASSERT_EQ(recs.size(), 7u);
+    EXPECT_EQ(recs[5].substr(81, 6), ".02457");
+    EXPECT_EQ(recs[5].substr(247, 3), "   ") << "no county: a blank code";
+}
+
 TEST_F(WageFileDialogTest, TexasAsksAboutOtherEmployersAndKeepsThemOnNo) {
     const int rno = employerIn(QStringLiteral("TX"));
     WageFileDialogValues v = texas(rno);
