@@ -10,7 +10,7 @@ packages=(
   libpoppler-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libcsv-dev
-  sqlite3 libsqlite3-dev
+  sqlite3 libsqlite3-dev libssl-dev
   fonts-liberation2
   debootstrap lintian desktop-file-utils xvfb x11-apps xdotool netpbm
 )

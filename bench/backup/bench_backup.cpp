@@ -3,6 +3,8 @@
 // copy of the same file (the sqlite3 program's .backup) as the yardstick.
 #include "backup/backupset.h"
 #include "backup/fileops.h"
+#include "backup/sha256.h"
+#include "data/bulk.h"
 #include "data/database.h"
 
 #include <QCoreApplication>
@@ -38,7 +40,34 @@ struct Data {
     QString set;
     double sqliteBackupSeconds = 0;
     long long payRecords = 0;
+    QByteArray fingerprint;  // of every value of every table as generated
 };
+
+// Every value of every table with its kind, in storage order, hashed: two
+// databases with the same fingerprint hold the same tables value for value.
+QByteArray fingerprintOf(const QString& path) {
+    data::Database db = data::Database::open(path);
+    data::Bulk bulk(db);
+    backup::Sha256 hash;
+    for (const data::Table& t : data::allTables()) {
+        hash.add(t.name.toUtf8());
+        auto rows = bulk.query(QStringLiteral("SELECT * FROM ") + t.name + QStringLiteral(" ORDER BY rowid"), &t);
+        std::string row;
+        while (rows->next()) {
+            row.clear();
+            for (int i = 0; i < rows->row().size(); ++i) {
+                const data::Cell& c = rows->row().cell(i);
+                row += static_cast<char>('0' + static_cast<int>(c.kind));
+                if (c.kind == data::CellKind::Integer) row += std::to_string(c.integer);
+                else if (c.kind == data::CellKind::Real) row.append(reinterpret_cast<const char*>(&c.real), sizeof c.real);
+                else row.append(c.bytes);
+                row += '\x1f';
+            }
+            hash.add(QByteArrayView(row.data(), static_cast<qsizetype>(row.size())));
+        }
+    }
+    return hash.result();
+}
 
 // Fills the key columns and a few amounts, in the engine, in one transaction.
 void generate(const QString& path) {
@@ -78,6 +107,7 @@ Data& data() {
             made->payRecords = db.scalar(QStringLiteral("SELECT count(*) FROM PR")).toLongLong();
         }
         std::fprintf(stderr, "generated %lld pay records in %.1f s\n", made->payRecords, t.elapsed() / 1000.0);
+        made->fingerprint = fingerprintOf(made->db);
 
         // The yardstick: the engine's own copy of the file.
         const QString copy = made->dir.filePath(QStringLiteral("sqlite-copy.db"));
@@ -151,6 +181,10 @@ void BM_Restore(benchmark::State& state) {
         if (r.outcome != backup::Outcome::Completed) state.SkipWithError(qPrintable(ui.last));
     }
     report(state, total);
+    // The set restored over the database leaves every table as it was generated.
+    const bool equal = fingerprintOf(d.db) == d.fingerprint;
+    state.counters["round_trip_equal"] = equal ? 1 : 0;
+    if (!equal) state.SkipWithError("the restored database differs from the one backed up");
 }
 
 BENCHMARK(BM_Backup)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);

@@ -1,6 +1,7 @@
 // Speed of entering pay records and of re-totalling an employee's later records.
 #include "payroll/payrecords.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -75,33 +76,63 @@ void BM_YearOfWeeklyRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_YearOfWeeklyRecords)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// retotalFollowing after the first of an employee's 65 records changed.
-void BM_RetotalAfterFirstOf65(benchmark::State& state) {
+// retotalFollowing after the first of an employee's 66 records changed: 65
+// later records read, re-limited, re-totalled and written in one transaction,
+// against the engine's own time for one UPDATE of the same columns of the
+// same 65 rows in one transaction.
+void BM_RetotalSixtyFiveLaterRecords(benchmark::State& state) {
     Scratch scratch;
     Database& db = *scratch.db;
     addEmployee(db, 1);
     std::vector<QDate> dates;
     {
         data::Transaction tx = db.transaction();
-        for (QDate d(2021, 1, 1); d <= QDate(2022, 3, 25); d = d.addDays(7)) {
+        for (QDate d(2021, 1, 1); dates.size() < 66; d = d.addDays(6)) {
             enterPayRecord(db, 1, d, weeklyPay("3000.00"), TaxSwitches(), {}, &tx);
             dates.push_back(d);
         }
         tx.commit();
     }
+    QStringList assignments;
+    for (const data::Column& c : data::table(QStringLiteral("PR")).columns) {
+        if (c.name.startsWith(QLatin1String("QTD_")) || c.name.startsWith(QLatin1String("YTD_")) ||
+            c.name == QLatin1String("PP_SS") || c.name == QLatin1String("PP_FUTA"))
+            assignments << c.name + QStringLiteral(" = COALESCE(") + c.name + QStringLiteral(", 0) + 1");
+    }
+    const QString engineUpdate = QStringLiteral("UPDATE PR SET ") + assignments.join(QStringLiteral(", ")) +
+                                 QStringLiteral(" WHERE EENO = 1 AND PDATE > '") + dates.front().toString(Qt::ISODate) +
+                                 QStringLiteral("'");
     long long records = 0;
+    double ours = 0, engine = 0;
     bool raised = false;
     for (auto _ : state) {
-        state.PauseTiming();
         raised = !raised;
-        db.exec(QStringLiteral("UPDATE PR SET PP_FIT = ? WHERE EENO = 1 AND PDATE = '2021-01-01'"),
-                {QVariant::fromValue<qlonglong>(money(raised ? "9000.00" : "3000.00").units())});
-        state.ResumeTiming();
-        records += retotalFollowing(db, 1, dates.front());
+        db.exec(QStringLiteral("UPDATE PR SET PP_FIT = ? WHERE EENO = 1 AND PDATE = ?"),
+                {QVariant::fromValue<qlonglong>(money(raised ? "9000.00" : "3000.00").units()),
+                 dates.front().toString(Qt::ISODate)});
+        QElapsedTimer t;
+        t.start();
+        const int n = retotalFollowing(db, 1, dates.front());
+        const double s = t.nsecsElapsed() / 1e9;
+        t.restart();
+        {
+            data::Transaction tx = db.transaction();
+            db.exec(engineUpdate);
+            if (db.changedRows() != n) state.SkipWithError("the engine's update changed another number of rows");
+            tx.commit();
+        }
+        engine += t.nsecsElapsed() / 1e9;
+        ours += s;
+        state.SetIterationTime(s);
+        records += n;
     }
-    state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["records"] = static_cast<double>(records) / iterations;
+    state.counters["ours_ms"] = 1000 * ours / iterations;
+    state.counters["one_update_ms"] = 1000 * engine / iterations;
+    state.counters["x_one_update"] = engine > 0 ? ours / engine : 0;
 }
-BENCHMARK(BM_RetotalAfterFirstOf65)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RetotalSixtyFiveLaterRecords)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The pure computation of one record, without the database.
 void BM_ComputeOneRecord(benchmark::State& state) {

@@ -3,15 +3,18 @@
 #include "backup/fileops.h"
 #include "backup/savedtable.h"
 #include "core/buildconstants.h"
+#include "data/bulk.h"
 #include "data/database.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <set>
+#include <thread>
 
 namespace ovaft::backup {
 
@@ -229,32 +232,62 @@ private:
     data::Database& db_;
 };
 
-QByteArray trailingDigest(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() < 32) return {};
-    f.seek(f.size() - 32);
-    return f.read(32);
-}
+BackupResult createBackupIn(const BackupJob& job, FrontEnd& ui, BackupResult result);
 
 }  // namespace
 
 BackupResult createBackup(const BackupJob& job, FrontEnd& ui) {
     BackupResult result;
     result.target = joinPath(job.location, job.name);
-    const QString shownTarget = shownPath(result.target);
-
-    if (!ui.ask(messages::createQuestion(shownTarget))) {
+    if (!ui.ask(messages::createQuestion(shownPath(result.target)))) {
         result.outcome = Outcome::Declined;
         return result;
     }
     ui.setHeadline(QStringLiteral("Backup in process..."));
     ui.setBusy(true);
+    return createBackupIn(job, ui, std::move(result));
+}
 
-    if (!makePrivateFolder(result.target)) {
+namespace {
+
+// A set is written under a working name beside its target and takes the
+// set's name only once every file is on the media and has been read back,
+// so a run cut short (power, a kill) never leaves a folder that reads as a
+// set. The working folder holds a marker naming the process that writes it;
+// the next backup at the same place removes what an ended process left.
+constexpr const char* kWorkingSuffix = ".incomplete";
+
+QString workingFolderOf(const QString& location, const QString& name) {
+    return joinPath(location, QStringLiteral(".") + name + QLatin1String(kWorkingSuffix));
+}
+
+void removeLeftovers(const QString& location, const QString& ours) {
+    const QFileInfoList entries =
+        QDir(location).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& e : entries) {
+        if (!e.fileName().startsWith(u'.') || !e.fileName().endsWith(QLatin1String(kWorkingSuffix))) continue;
+        const QString marker = joinPath(e.filePath(), QLatin1String(kIncompleteMarker));
+        if (!QFileInfo(marker).isFile()) continue;  // not one of ours
+        if (e.filePath() != ours && writerStillRuns(marker)) continue;
+        removeFolder(e.filePath());
+    }
+}
+
+BackupResult createBackupIn(const BackupJob& job, FrontEnd& ui, BackupResult result) {
+    const QString shownTarget = shownPath(result.target);
+    auto refuse = [&] {
         ui.show(messages::couldNotCreate(shownTarget));
         ui.setBusy(false);
         result.outcome = Outcome::Refused;
         return result;
+    };
+    // The parent must exist and the set's name be free, as for a new folder.
+    if (QFileInfo::exists(result.target) || !QFileInfo(job.location).isDir()) return refuse();
+    const QString working = workingFolderOf(job.location, job.name);
+    removeLeftovers(job.location, working);
+    if (!makePrivateFolder(working) || !writeIncompleteMarker(working)) {
+        removeFolder(working);
+        return refuse();
     }
     ui.setActionVisible(false);
 
@@ -264,27 +297,31 @@ BackupResult createBackup(const BackupJob& job, FrontEnd& ui) {
         result.outcome = outcome;
         return result;
     };
-
-    // Leftovers of an earlier run must not slip into this set.
-    if (!remakePrivateFolder(job.tempFolder)) {
-        ui.show(messages::tempFolderFailed());
+    auto cancel = [&](const Message& m) {
+        removeFolder(working);
         ui.setHeadline(QStringLiteral("Backup cancelled!"));
+        ui.show(m);
         return finish(Outcome::Failed);
-    }
+    };
 
     ui.setProgressShown(true);
     ui.setProgressText(QStringLiteral("Please wait - ... "));
     ui.setProgressValue(0);
-    QStringList written;
+    std::vector<std::pair<QString, QByteArray>> written;  // file, digest
+    bool mediaFull = false;
     try {
         data::Database db = data::Database::open(job.databasePath);
+        data::Bulk bulk(db);
         ReadSnapshot snapshot(db);
         for (const BackupStep& step : backupSteps()) {
             ui.setProgressText(step.progressText);
             ui.setProgressValue(step.progressValue);
             try {
-                saveTable(db, step.table, joinPath(job.tempFolder, step.file));
-                written << step.file;
+                const SavedTableWritten w = writeSavedTable(bulk, step.table, joinPath(working, step.file), true);
+                written.emplace_back(step.file, w.digest);
+            } catch (const MediaFull&) {
+                mediaFull = true;
+                break;
             } catch (const std::exception& e) {
                 QString why;
                 if (auto* s = dynamic_cast<const SavedTableError*>(&e)) why = s->why();
@@ -303,55 +340,33 @@ BackupResult createBackup(const BackupJob& job, FrontEnd& ui) {
     ui.setProgressText(QStringLiteral("File backups ready for save ... "));
     ui.setProgressShown(false);
 
-    if (!result.failedTables.isEmpty()) {
-        ui.setHeadline(QStringLiteral("Backup cancelled!"));
-        ui.show(messages::tablesNotSaved(result.failedTables));
-        return finish(Outcome::Failed);
-    }
+    if (mediaFull) return cancel(messages::notEnoughSpace());
+    if (!result.failedTables.isEmpty()) return cancel(messages::tablesNotSaved(result.failedTables));
 
     ui.setProgressShown(true);
     ui.setProgressValue(45);
     ui.setProgressText(QStringLiteral("Writing files ... "));
-    const qint64 needed = folderSize(job.tempFolder);
-    const qint64 free = freeSpaceAt(result.target);
-    if (free >= 0 && free < needed) {
-        ui.setHeadline(QStringLiteral("Backup cancelled!"));
-        ui.show(messages::notEnoughSpace());
-        return finish(Outcome::Failed);
+    // Every file was flushed as it was written; what the media gives back
+    // must be what was written before the set takes its name.
+    for (const auto& [file, digest] : written) {
+        if (!savedFileReadsBack(joinPath(working, file), digest)) return cancel(messages::copyFailed());
     }
-
-    // Copy, flush to the media, and read every copy back before saying so.
-    bool copied = true;
-    QStringList done;
-    for (const QString& file : written) {
-        const QString from = joinPath(job.tempFolder, file);
-        const QString to = joinPath(result.target, file);
-        if (!copyPrivately(from, to, Flush::ToMedia)) {
-            copied = false;
-            break;
-        }
-        done << to;
-        const SavedFileCheck back = checkSavedFile(to);
-        if (!back.ok || back.digest != trailingDigest(from)) {
-            copied = false;
-            break;
-        }
+    QFile::remove(joinPath(working, QLatin1String(kIncompleteMarker)));
+    syncFolder(working);
+    if (!renameFolderNoReplace(working, result.target)) {
+        removeFolder(working);
+        return refuse();
     }
-    syncFolder(result.target);
+    syncFolder(job.location);
     ui.setProgressValue(100);
-    if (!copied) {
-        // A half-copied set must not look like a backup later.
-        for (const QString& f : done) QFile::remove(f);
-        ui.setHeadline(QStringLiteral("Backup cancelled!"));
-        ui.show(messages::copyFailed());
-        return finish(Outcome::Failed);
-    }
     result.filesWritten = static_cast<int>(written.size());
     ui.setProgressText(QStringLiteral("Backup is complete!"));
     ui.setHeadline(QStringLiteral("Backup is complete!"));
     ui.show(messages::backupComplete());
     return finish(Outcome::Completed);
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------- restore
 
@@ -361,6 +376,12 @@ struct CheckedFile {
     const RestoreStep* step = nullptr;
     QString path;  // empty when the set does not hold it
 };
+
+// A column kept as whole dollars by an earlier release and as an amount now:
+// its saved numbers are taken as dollars.
+bool isWholeDollarsNowMoney(const SavedColumn& saved, const data::Column& known) {
+    return known.type == data::ColumnType::Money && saved.type == columnTypeName(static_cast<int>(data::ColumnType::Int));
+}
 
 // Why a saved file cannot be restored into its table, or empty.
 QString columnProblem(const SavedTableHeader& header, const RestoreStep& step) {
@@ -372,7 +393,7 @@ QString columnProblem(const SavedTableHeader& header, const RestoreStep& step) {
     for (const SavedColumn& c : header.columns) {
         const data::Column* known = t->find(c.name);
         if (!known) return QStringLiteral("its column %1 is not a column of %2").arg(c.name, t->name);
-        if (columnTypeName(static_cast<int>(known->type)) != c.type)
+        if (columnTypeName(static_cast<int>(known->type)) != c.type && !isWholeDollarsNowMoney(c, *known))
             return QStringLiteral("its column %1 has the type %2, not %3")
                 .arg(c.name, c.type, columnTypeName(static_cast<int>(known->type)));
         if (!seen.insert(known->name.toUpper()).second)
@@ -393,15 +414,94 @@ bool isThisRelease(const SavedFileCheck& nextId) {
     return false;
 }
 
-qint64 loadTable(data::Database& db, const RestoreStep& step, const QString& path,
+// Rows of a saved file read ahead on a thread of its own while the engine
+// inserts the rows before them: batches of rows whose texts the batch owns.
+class RowsAhead {
+public:
+    static constexpr size_t kRowsPerBatch = 256;  // a few batches of wide rows stay in the cache
+    static constexpr size_t kBatchesAhead = 4;
+
+    RowsAhead(SavedTableReader& reader, size_t columns)
+        : reader_(reader), columns_(columns), thread_([this] { produce(); }) {}
+    ~RowsAhead() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+    RowsAhead(const RowsAhead&) = delete;
+    RowsAhead& operator=(const RowsAhead&) = delete;
+
+    struct Batch {
+        std::vector<char> bytes;  // not a string: a short one would move its bytes with it
+        std::vector<data::Cell> cells;  // columns x rows
+        size_t rows = 0;
+    };
+    // The next batch; false after the last. Rethrows what the reading threw.
+    bool next(Batch& out) {
+        std::unique_lock lock(m_);
+        cv_.wait(lock, [&] { return !ready_.empty() || done_; });
+        if (ready_.empty()) {
+            if (error_) std::rethrow_exception(error_);
+            return false;
+        }
+        out = std::move(ready_.front());
+        ready_.pop_front();
+        cv_.notify_all();
+        return true;
+    }
+
+private:
+    void produce() {
+        try {
+            for (bool more = true; more;) {
+                Batch b;
+                b.cells.reserve(kRowsPerBatch * columns_);
+                while (b.rows < kRowsPerBatch && (more = reader_.appendRow(b.cells, b.bytes))) ++b.rows;
+                for (data::Cell& c : b.cells) {
+                    if (c.kind == data::CellKind::Text || c.kind == data::CellKind::Blob) {
+                        c.bytes = std::string_view(b.bytes.data() + c.integer, c.bytes.size());
+                        c.integer = 0;
+                    }
+                }
+                std::unique_lock lock(m_);
+                cv_.wait(lock, [&] { return stop_ || ready_.size() < kBatchesAhead; });
+                if (stop_) return;
+                if (b.rows > 0) ready_.push_back(std::move(b));
+                cv_.notify_all();
+            }
+        } catch (...) {
+            std::lock_guard lock(m_);
+            error_ = std::current_exception();
+        }
+        std::lock_guard lock(m_);
+        done_ = true;
+        cv_.notify_all();
+    }
+
+    SavedTableReader& reader_;
+    const size_t columns_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<Batch> ready_;
+    bool stop_ = false, done_ = false;
+    std::exception_ptr error_;
+    std::thread thread_;  // last: starts once the rest is there
+};
+
+qint64 loadTable(data::Database& db, data::Bulk& bulk, const RestoreStep& step, const QString& path,
                  const std::function<void(const QString&, qint64)>& afterRow) {
     const data::Table& t = data::table(step.table);
     SavedTableReader reader(path);
     QStringList names;
-    QStringList marks;
+    std::vector<size_t> dollarColumns;
     for (const SavedColumn& c : reader.header().columns) {
-        names << t.find(c.name)->name;
-        marks << QStringLiteral("?");
+        const data::Column* known = t.find(c.name);
+        // A set of an earlier release kept these amounts as whole dollars.
+        if (isWholeDollarsNowMoney(c, *known)) dollarColumns.push_back(static_cast<size_t>(names.size()));
+        names << known->name;
     }
     db.exec(QStringLiteral("DELETE FROM ") + t.name, {}, QStringLiteral("Emptying the table ") + t.name);
     if (names.isEmpty()) {
@@ -409,20 +509,21 @@ qint64 loadTable(data::Database& db, const RestoreStep& step, const QString& pat
         }
         return 0;
     }
-    QSqlQuery insert(QSqlDatabase::database(db.connectionName(), false));
-    const QString action = QStringLiteral("Adding a row to ") + t.name;
-    if (!insert.prepare(QStringLiteral("INSERT INTO ") + t.name + QStringLiteral(" (") +
-                        names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                        marks.join(QStringLiteral(", ")) + QStringLiteral(")"))) {
-        throw data::DbError(action, insert.lastError().text());
-    }
-    QVariantList values;
+    // One statement for the whole table; each saved value goes in as the engine held it.
+    std::unique_ptr<data::BulkWriter> insert = bulk.insert(t, names);
+    const size_t n = static_cast<size_t>(insert->row().size());
+    RowsAhead ahead(reader, n);
+    RowsAhead::Batch batch;
     qint64 rows = 0;
-    while (reader.next(values)) {
-        for (qsizetype i = 0; i < values.size(); ++i) insert.bindValue(static_cast<int>(i), values.at(i));
-        if (!insert.exec()) throw data::DbError(action, insert.lastError().text());
-        ++rows;
-        if (afterRow) afterRow(t.name, rows);
+    while (ahead.next(batch)) {
+        for (size_t r = 0; r < batch.rows; ++r) {
+            data::Cell* cells = batch.cells.data() + r * n;
+            for (size_t i : dollarColumns)
+                if (cells[i].kind == data::CellKind::Integer) cells[i].integer *= Money::kUnitsPerDollar;
+            insert->write(cells);
+            ++rows;
+            if (afterRow) afterRow(t.name, rows);
+        }
     }
     return rows;
 }
@@ -460,6 +561,11 @@ std::optional<Message> checkBackupSet(const QString& folder, QStringList* missin
     return refusal;
 }
 
+bool looksLikeBackupSet(const QString& employerFile) {
+    const QString marker = joinPath(QFileInfo(employerFile).absolutePath(), QLatin1String(kIncompleteMarker));
+    return looksLikeSavedTable(employerFile) && !QFileInfo::exists(marker);
+}
+
 static const QString kRestoreHeadline = QStringLiteral("Restore the database from a saved set of backup files");
 
 RestoreResult restoreDatabase(const RestoreJob& job, FrontEnd& ui) {
@@ -471,7 +577,7 @@ RestoreResult restoreDatabase(const RestoreJob& job, FrontEnd& ui) {
     // 1-2: the set's EMPLOYER.RST, or the file dialog. The path is found
     // whatever the case it was typed in, as on the media's own systems.
     result.restorePath = resolvePathAnyCase(result.restorePath);
-    if (!looksLikeSavedTable(result.restorePath)) {
+    if (!looksLikeBackupSet(result.restorePath)) {
         if (!notFoundShown) {
             ui.show(messages::setNotFound());
             notFoundShown = true;
@@ -483,7 +589,7 @@ RestoreResult restoreDatabase(const RestoreJob& job, FrontEnd& ui) {
         const std::optional<QString> chosen = ui.chooseRestoreFile();
         result.restorePath = resolvePathAnyCase(chosen.value_or(QString()));
         if (chosen) ui.setPathText(*chosen);
-        if (!looksLikeSavedTable(result.restorePath)) {
+        if (!looksLikeBackupSet(result.restorePath)) {
             ui.show(messages::setNotFound());
             result.outcome = Outcome::Refused;
             return result;
@@ -543,6 +649,10 @@ RestoreResult restoreDatabase(const RestoreJob& job, FrontEnd& ui) {
     QString current;
     try {
         data::Database db = data::Database::open(job.databasePath);
+        data::Bulk bulk(db);
+        // Room for the changed pages of a large table, so that the engine
+        // does not write them out (and sync its journal) before the commit.
+        db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
         data::Transaction tx = db.transaction();
         for (const CheckedFile& f : files) {
             const RestoreStep& step = *f.step;
@@ -556,7 +666,7 @@ RestoreResult restoreDatabase(const RestoreJob& job, FrontEnd& ui) {
                 result.tablesKept << step.table;
                 continue;
             }
-            loadTable(db, step, f.path, job.afterRow);
+            loadTable(db, bulk, step, f.path, job.afterRow);
             result.tablesRestored << step.table;
         }
         tx.commit();

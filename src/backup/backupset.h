@@ -118,7 +118,10 @@ bool prepareTempFolder(const QString& tempFolder);
 
 struct BackupJob {
     QString databasePath;
-    QString tempFolder;  // written first, then copied to the target
+    // The program's temporary folder, which the window empties when it opens.
+    // The set itself is written into a working folder beside its target and
+    // takes its name once complete, so nothing of it passes through here.
+    QString tempFolder;
     QString location;    // the existing parent folder (or drive)
     QString name;        // the new folder's name
 };
@@ -130,9 +133,11 @@ struct BackupResult {
     int filesWritten = 0;
 };
 
-// "Create Backup": asks, creates the target folder, writes every table into
-// the temporary folder, checks the free space, copies, flushes and reads the
-// copies back.
+// "Create Backup": asks, refuses a target that exists or a location that
+// does not, writes every table into a working folder beside the target
+// (flushed as written; a full media cancels with the not-enough-space
+// message), reads every file back from the media, and only then gives the
+// folder the set's name. What an interrupted run left there is removed.
 BackupResult createBackup(const BackupJob& job, FrontEnd& ui);
 
 // ---------------------------------------------------------------- restore
@@ -159,6 +164,10 @@ struct RestoreResult {
 // table and with columns of that table. The refusal to show, or nothing;
 // `missingFiles` gets the files the set does not hold.
 std::optional<Message> checkBackupSet(const QString& folder, QStringList* missingFiles = nullptr);
+
+// True when the file is a saved table in a finished set (not in the folder
+// of a backup still being written, or one that was cut short).
+bool looksLikeBackupSet(const QString& employerFile);
 
 // "Restore": finds and checks the set, asks, and replaces every table in one
 // transaction committed at the end.

@@ -1,5 +1,6 @@
 #include "backup/fileops.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,9 @@
 #include <algorithm>
 
 #if defined(Q_OS_UNIX)
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 #elif defined(Q_OS_WIN)
@@ -62,6 +66,14 @@ bool syncFile(QFile& file) {
 #endif
 }
 
+void dropFromCache(QFile& file) {
+#if defined(Q_OS_LINUX)
+    ::posix_fadvise(file.handle(), 0, 0, POSIX_FADV_DONTNEED);
+#else
+    Q_UNUSED(file);
+#endif
+}
+
 void syncFolder(const QString& path) {
 #if defined(Q_OS_UNIX)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
@@ -95,13 +107,43 @@ bool copyPrivately(const QString& from, const QString& to, Flush flush, QString*
     }
     if (flush == Flush::ToMedia) {
         if (!syncFile(out)) return fail(out.errorString());
-#if defined(Q_OS_LINUX)
-        ::posix_fadvise(out.handle(), 0, 0, POSIX_FADV_DONTNEED);
-#endif
+        dropFromCache(out);
     }
     out.close();
     if (out.error() != QFileDevice::NoError) return fail(out.errorString());
     return true;
+}
+
+bool renameFolderNoReplace(const QString& from, const QString& to) {
+#if defined(Q_OS_LINUX)
+    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace rename: the plain one, after a look.
+#endif
+    if (QFileInfo::exists(to)) return false;
+    return QDir().rename(from, to);
+}
+
+bool writeIncompleteMarker(const QString& folder) {
+    QFile f(joinPath(folder, QLatin1String(kIncompleteMarker)));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerFile)) return false;
+    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid());
+    return f.write(pid) == pid.size() && syncFile(f);
+}
+
+bool writerStillRuns(const QString& markerPath) {
+    QFile f(markerPath);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    bool ok = false;
+    const qint64 pid = f.readAll().trimmed().toLongLong(&ok);
+    if (!ok || pid <= 0) return false;
+    if (pid == QCoreApplication::applicationPid()) return false;
+#if defined(Q_OS_UNIX)
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#else
+    return false;
+#endif
 }
 
 qint64 folderSize(const QString& path) {

@@ -25,6 +25,9 @@ bool remakePrivateFolder(const QString& path);
 
 // Flushes an open file's data to the media.
 bool syncFile(QFile& file);
+// Asks the system to forget the cached pages of a file already flushed, so
+// that the next read of it comes from the media.
+void dropFromCache(QFile& file);
 // Flushes a folder's entries (the names of files just written) to the media.
 void syncFolder(const QString& path);
 
@@ -33,6 +36,17 @@ enum class Flush { No, ToMedia };
 // flushed to the media and dropped from the cache, so that reading it back
 // reads what the media holds. On failure nothing is left at `to`.
 bool copyPrivately(const QString& from, const QString& to, Flush flush, QString* why = nullptr);
+
+// Renames a folder to a name that must not exist yet (never replacing one
+// that appeared meanwhile); false when it is not renamed.
+bool renameFolderNoReplace(const QString& from, const QString& to);
+
+// The marker of a folder still being written: it names the process writing
+// it. A folder with it is no backup set.
+inline constexpr const char* kIncompleteMarker = "INCOMPLETE.MARK";
+bool writeIncompleteMarker(const QString& folder);
+// Whether the process a marker names is still running on this machine.
+bool writerStillRuns(const QString& markerPath);
 
 // Total size of the files in a folder (not below it).
 qint64 folderSize(const QString& path);

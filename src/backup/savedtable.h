@@ -14,19 +14,18 @@
 #pragma once
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QString>
 #include <QVariant>
 
+#include "backup/sha256.h"
+#include "data/bulk.h"
+
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
-namespace ovaft::data {
-class Database;
-}
 
 namespace ovaft::backup {
 
@@ -38,6 +37,12 @@ public:
 
 private:
     QString why_;
+};
+
+// The media has no room left for the file.
+class MediaFull : public SavedTableError {
+public:
+    explicit MediaFull(const QString& why) : SavedTableError(why) {}
 };
 
 struct SavedColumn {
@@ -60,7 +65,25 @@ QString columnTypeName(int type);
 // to a new file at `path`, readable by its owner only. Returns the number of
 // rows. Throws SavedTableError or data::DbError;
 // a failed write leaves no file behind.
-qint64 saveTable(data::Database& db, const QString& tableName, const QString& path);
+// `header` (optional) is the column table the file describes its columns by;
+// by default the table's own (another one writes a set as an earlier release did).
+qint64 saveTable(data::Database& db, const QString& tableName, const QString& path,
+                 const data::Table* header = nullptr);
+
+struct SavedTableWritten {
+    qint64 rows = 0;
+    QByteArray digest;  // the SHA-256 the file ends with
+};
+// The same on the bulk path of an open database; `toMedia` flushes the file
+// to the media before it is closed. A full media throws MediaFull.
+// `header` as for saveTable().
+SavedTableWritten writeSavedTable(data::Bulk& bulk, const QString& tableName, const QString& path, bool toMedia,
+                                  const data::Table* header = nullptr);
+
+// Reads the file back from the media (not from the cache, where the system
+// can drop it) and answers whether it holds exactly what was written: every
+// byte before the digest hashes to `digest`, and the digest is there.
+bool savedFileReadsBack(const QString& path, const QByteArray& digest);
 
 // Reads a saved file row by row. Every row handed out has passed the format
 // checks, but the digest is only known at the end: next() throws when the
@@ -78,6 +101,11 @@ public:
     // The next row's values in the header's column order; false after the last
     // row, once the row count and the digest have been checked.
     bool next(QVariantList& values);
+    // The same as cells appended to `cells`, the bytes of texts and blobs
+    // appended to `bytes`: such a cell's `integer` is where its bytes start
+    // there, to be pointed at once `bytes` stops growing. The restore reads
+    // rows ahead this way, each value made once.
+    bool appendRow(std::vector<data::Cell>& cells, std::vector<char>& bytes);
     // The same, checking the row without making its values.
     bool skip();
     qint64 rowsRead() const { return rows_; }
@@ -99,7 +127,7 @@ private:
     QFile file_;
     QByteArray buffer_;
     qsizetype pos_ = 0;
-    QCryptographicHash hash_{QCryptographicHash::Sha256};
+    Sha256 hash_;
     SavedTableHeader header_;
     qint64 rows_ = 0;
     bool finished_ = false;

@@ -28,5 +28,7 @@ inline constexpr const char* kNextYearQ1EmployeeSocialSecurityRate = "0.062";
 inline constexpr const char* kSocialSecurityWageBase = "142800.00";
 inline constexpr const char* kNextYearSocialSecurityWageBase = "147000.00";
 inline constexpr const char* kMedicareRate = "0.0145";
+// Massachusetts Workforce Training Fund contribution rate (0.056 %).
+inline constexpr const char* kWorkforceTrainingFundRate = "0.00056";
 
 }  // namespace ovaft::build

@@ -42,6 +42,7 @@ void fillProgramValues(ProgramValues& v) {
     v.socialSecurityWageBase = moneyOf(build::kSocialSecurityWageBase);
     v.nextYearSocialSecurityWageBase = moneyOf(build::kNextYearSocialSecurityWageBase);
     v.medicareRate = rateOf(build::kMedicareRate);
+    v.workforceTrainingFundRate = rateOf(build::kWorkforceTrainingFundRate);
 
     const QString ty = QString::number(year);
     const QString ny = QString::number(year + 1);

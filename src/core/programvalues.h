@@ -34,6 +34,7 @@ struct ProgramValues {
     Money socialSecurityWageBase;
     Money nextYearSocialSecurityWageBase;
     Rate medicareRate;
+    Rate workforceTrainingFundRate;  // Massachusetts, on the DET Form 1
 
     // year texts
     FixedText<4> taxYear;

@@ -28,13 +28,16 @@ bool Cell::operator==(const Cell& o) const {
 
 RowShape::RowShape(const Table* table, QStringList names) : table_(table), names_(std::move(names)) {
     columns_.reserve(static_cast<size_t>(names_.size()));
-    for (const QString& n : names_) columns_.push_back(table_ ? table_->find(n) : nullptr);
+    positions_.reserve(static_cast<size_t>(names_.size()));
+    for (qsizetype i = 0; i < names_.size(); ++i) {
+        columns_.push_back(table_ ? table_->find(names_[i]) : nullptr);
+        positions_.emplace(names_[i], static_cast<int>(i));
+    }
 }
 
 int RowShape::indexOf(const QString& name) const {
-    for (qsizetype i = 0; i < names_.size(); ++i)
-        if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
-    return -1;
+    const auto it = positions_.find(name);
+    return it == positions_.end() ? -1 : it->second;
 }
 
 // ---------------------------------------------------------------- reading a row
@@ -174,6 +177,30 @@ QString insertSql(const Table& table, const QStringList& columns) {
 std::unique_ptr<BulkWriter> Bulk::Engine::inserter(const Table& table, RowShape shape, const QString& action) {
     const QString sql = insertSql(table, shape.names());
     return writer(sql, std::move(shape), action);
+}
+
+qint64 Bulk::Engine::copyTable(const Table& table, const QStringList& columns, const Bulk::RowEncoder& encode,
+                               const std::function<void(const std::string&)>& take) {
+    constexpr size_t kPageBytes = 4 << 20;
+    auto rows = reader(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                           table.name + QStringLiteral(" ORDER BY rowid"),
+                       RowShape(&table, columns), {}, QStringLiteral("Reading the table ") + table.name);
+    std::string page;
+    page.reserve(kPageBytes + (64 << 10));
+    while (rows->next()) {
+        encode(rows->row(), page);
+        if (page.size() >= kPageBytes) {
+            take(page);
+            page.clear();
+        }
+    }
+    if (!page.empty()) take(page);
+    return rows->rowsRead();
+}
+
+qint64 Bulk::copyTable(const Table& table, const QStringList& columns, const RowEncoder& encode,
+                       const std::function<void(const std::string&)>& take) {
+    return engine_->copyTable(table, columns, encode, take);
 }
 
 // The column table's names for `columns` (their documented spelling), every

@@ -64,6 +64,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ovaft::data {
@@ -112,6 +113,8 @@ private:
     const Table* table_ = nullptr;
     QStringList names_;
     std::vector<const Column*> columns_;
+    // Positions by name (any case); the first of two same names wins.
+    std::unordered_map<QString, int, CaseFreeHash, CaseFreeEqual> positions_;
 };
 
 // Typed reading of one row's cells. The rules are Row's: a null reads as
@@ -207,7 +210,10 @@ public:
     RowBuffer& row() { return row_; }
     const RowShape& shape() const { return shape_; }
     // Writes row() and keeps its values (set again what changes). Throws DbError.
-    virtual void write() = 0;
+    void write() { write(row_.cells()); }
+    // Writes row().size() cells from elsewhere (rows read ahead in batches),
+    // leaving row() as it is.
+    virtual void write(const Cell* cells) = 0;
     // Rows the last write() changed (an UPDATE whose key matched nothing: 0).
     virtual int changed() const = 0;
     qint64 rowsWritten() const { return written_; }
@@ -270,6 +276,17 @@ public:
     // (empty: every column). Returns the rows read.
     qint64 readEmployees(int employer, const QStringList& columns, EmployeeOrder order,
                          const std::function<void(const BulkRow&)>& each);
+
+    // Every row of a whole table, `columns` as the engine holds them, in
+    // storage order, turned into bytes page by page (a copy of a table:
+    // backup, export). `encode` appends one row's bytes to a page; it may run
+    // on several threads at once and must touch nothing shared. `take` gets
+    // each page in order, on the calling thread. Inside an open transaction
+    // of the Database every page comes from that transaction's state of the
+    // table. Returns the rows read.
+    using RowEncoder = std::function<void(const BulkRow&, std::string& page)>;
+    qint64 copyTable(const Table& table, const QStringList& columns, const RowEncoder& encode,
+                     const std::function<void(const std::string& page)>& take);
 
     class Engine;
 

@@ -16,6 +16,9 @@ public:
     // Rows added to a table; an engine with a faster way of loading rows
     // than one INSERT per row uses it here.
     virtual std::unique_ptr<BulkWriter> inserter(const Table& table, RowShape shape, const QString& action);
+    // Bulk::copyTable; the plain way reads the pages one after another.
+    virtual qint64 copyTable(const Table& table, const QStringList& columns, const Bulk::RowEncoder& encode,
+                             const std::function<void(const std::string&)>& take);
 };
 
 // The engine of an SQLite connection, or nullptr when `db` is on another engine.

@@ -255,59 +255,73 @@ static QString newConnectionName() {
     return QStringLiteral("ovaft-db-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-static QSqlDatabase connect(const QString& path, const QString& name, bool create) {
+enum class OpenMode { Create, ReadWrite, ReadOnly };
+
+static QSqlDatabase connect(const QString& path, const QString& name, OpenMode mode) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    if (create) {
+    if (mode == OpenMode::Create) {
         db.setDatabaseName(path);
     } else {
-        // mode=rw: SQLite would otherwise create a missing file.
+        // mode=rw: SQLite would otherwise create a missing file; mode=ro opens
+        // it without ever taking a write lock or making a journal beside it.
         QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-        url.setQuery(QStringLiteral("mode=rw"));
+        url.setQuery(mode == OpenMode::ReadOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
         db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(mode == OpenMode::ReadOnly
+                                 ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")
+                                 : QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     }
     return db;
 }
 
-Database Database::open(const QString& path) {
+// Opens the connection `name` on an existing file and makes sure it is a
+// database; a read-write open also makes sure the engine can write it.
+static void openExisting(const QString& path, const QString& name, OpenMode mode) {
     const QFileInfo info(path);
     if (!info.exists()) throw OpenError(OpenFailure::Missing, path, {});
     if (!info.isFile()) throw OpenError(OpenFailure::NotAFile, path, {});
     // The owner's write permission is the file's read-only flag; checked by bits
     // so that it holds for every user, the administrator included.
-    if (!(info.permissions() & QFileDevice::WriteOwner) ||
-        !QFileInfo(info.absolutePath()).isWritable()) {
+    if (mode == OpenMode::ReadWrite &&
+        (!(info.permissions() & QFileDevice::WriteOwner) || !QFileInfo(info.absolutePath()).isWritable())) {
         throw OpenError(OpenFailure::ReadOnly, path, {});
     }
-    const QString name = newConnectionName();
+    QSqlDatabase db = connect(path, name, mode);
+    const auto fail = [&](OpenFailure why, const QString& detail) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw OpenError(why, path, detail);
+    };
+    if (!db.open()) fail(OpenFailure::Other, db.lastError().text());
+    QString why;
     {
-        QSqlDatabase db = connect(path, name, false);
-        if (!db.open()) {
-            const QString why = db.lastError().text();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            throw OpenError(OpenFailure::Other, path, why);
-        }
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-            const QString why = probe.lastError().text();
+            why = probe.lastError().text();
+        } else if (mode == OpenMode::ReadWrite &&
+                   // A file the engine can only read (a read-only mount, say) fails here.
+                   (!probe.exec(QStringLiteral("BEGIN IMMEDIATE")) || !probe.exec(QStringLiteral("ROLLBACK")))) {
+            const QString detail = probe.lastError().text();
             probe = QSqlQuery();
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            throw OpenError(OpenFailure::NotADatabase, path, why);
-        }
-        // A file the engine can only read (a read-only mount, say) fails here.
-        if (!probe.exec(QStringLiteral("BEGIN IMMEDIATE")) || !probe.exec(QStringLiteral("ROLLBACK"))) {
-            const QString why = probe.lastError().text();
-            probe = QSqlQuery();
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            throw OpenError(OpenFailure::ReadOnly, path, why);
+            fail(OpenFailure::ReadOnly, detail);
         }
     }
+    if (!why.isEmpty()) fail(OpenFailure::NotADatabase, why);
+}
+
+Database Database::open(const QString& path) {
+    const QString name = newConnectionName();
+    openExisting(path, name, OpenMode::ReadWrite);
     return Database(path, name);
+}
+
+Database Database::openReadOnly(const QString& path) {
+    const QString name = newConnectionName();
+    openExisting(path, name, OpenMode::ReadOnly);
+    Database opened(path, name);
+    opened.readOnly_ = true;
+    return opened;
 }
 
 Database Database::create(const QString& path) {
@@ -315,7 +329,7 @@ Database Database::create(const QString& path) {
                                                QStringLiteral("the file already exists"));
     const QString name = newConnectionName();
     {
-        QSqlDatabase db = connect(path, name, true);
+        QSqlDatabase db = connect(path, name, OpenMode::Create);
         if (!db.open()) {
             const QString why = db.lastError().text();
             db = QSqlDatabase();
@@ -440,6 +454,7 @@ Database::Database(QString path, QString connection)
 Database::Database(Database&& o) noexcept
     : path_(std::move(o.path_)),
       connection_(std::move(o.connection_)),
+      readOnly_(o.readOnly_),
       lastChanged_(o.lastChanged_),
       statements_(std::move(o.statements_)) {
     o.connection_.clear();
@@ -450,6 +465,7 @@ Database& Database::operator=(Database&& o) noexcept {
         close();
         path_ = std::move(o.path_);
         connection_ = std::move(o.connection_);
+        readOnly_ = o.readOnly_;
         lastChanged_ = o.lastChanged_;
         statements_ = std::move(o.statements_);
         o.connection_.clear();

@@ -130,6 +130,12 @@ public:
     // Opens an existing database file for reading and writing. Never creates a
     // file; a missing, read-only or unreadable file throws OpenError.
     static Database open(const QString& path);
+    // Opens an existing database file for work that changes nothing (an
+    // export, a printed return): the engine is told so, so the file, its
+    // folder and its times stay as they are, and the file may sit on a
+    // read-only medium or be held read-only by another program. Every
+    // statement that would write fails. Throws OpenError like open().
+    static Database openReadOnly(const QString& path);
     // Creates a new file (for the build tool, the companion and tests).
     static Database create(const QString& path);
 
@@ -140,6 +146,7 @@ public:
     ~Database();
 
     const QString& path() const { return path_; }
+    bool readOnly() const { return readOnly_; }
 
     // Runs one statement with bound parameters; `action` names it for the user.
     void exec(const QString& sql, const QVariantList& params = {}, const QString& action = {});
@@ -182,6 +189,7 @@ private:
     void forget(const QString& sql);
     QString path_;
     QString connection_;
+    bool readOnly_ = false;
     int lastChanged_ = 0;
     std::unique_ptr<Statements> statements_;
 };

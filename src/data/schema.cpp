@@ -365,7 +365,8 @@ Table form943() {
     b.text(s("F943_P6ADDRESS"), 52).date(s("F943_P6SIGDATE")).text(s("F943_P6PHONE"), 14)
         .text(s("F943_P6SSN"), 9).text(s("F943_P6EIN"), 9).mark(s("F943_P6SELFEMP"));
     b.mark(s("F943_PV")).money(s("F943_PVAMT")).mark(s("F943_LOCKED"));
-    b.integer(s("F943_LINE7A"), 5).money(s("F943_LINE7B")).integer(s("F943_LINE13C"), 5).money(s("F943_LINE13D"));
+    // Lines 9 and 12b are amounts like the rest (the older whole-dollar columns lost cents).
+    b.money(s("F943_LINE7A")).money(s("F943_LINE7B")).money(s("F943_LINE13C")).money(s("F943_LINE13D"));
     return b.take();
 }
 

@@ -4,6 +4,8 @@
 #include "core/fixedtext.h"
 #include "core/programvalues.h"
 
+#include "data/bulk.h"
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -84,54 +86,97 @@ long long power10(int n) {
     return p;
 }
 
+bool fx1Empty(const PrColumn& c, const PayRecord& r) {
+    return c.amount == &PayAmounts::fx1 &&
+           ((c.family == &PayRecord::qtd && r.qtdFx1Empty) || (c.family == &PayRecord::ytd && r.ytdFx1Empty));
+}
+
+// Stored number of a numeric column (employee, amount, weeks).
+long long storedNumber(const PrColumn& c, const PayRecord& r) {
+    switch (c.kind) {
+    case PrKind::Employee: return r.employee;
+    case PrKind::Amount: return (r.*c.family.*c.amount).units();
+    case PrKind::Weeks: {
+        const long long v = r.*c.weeks;
+        if (c.decimals >= 3) return v * power10(c.decimals - 3);
+        // Entries have at most two decimals, so this only rounds what no one typed.
+        const long long step = power10(3 - c.decimals);
+        return v >= 0 ? (v + step / 2) / step : -((-v + step / 2) / step);
+    }
+    default: return 0;
+    }
+}
+
 // Stored form of one column of a record.
 QVariant storedValue(const PrColumn& c, const PayRecord& r) {
     switch (c.kind) {
-    case PrKind::Employee: return QVariant::fromValue<qlonglong>(r.employee);
     case PrKind::PayDate: return r.payDate.isValid() ? QVariant(formatIsoDate(r.payDate)) : QVariant();
     case PrKind::Text: return cutText(r.*c.text, c.width);
     case PrKind::Amount:
-        if (c.amount == &PayAmounts::fx1 && ((c.family == &PayRecord::qtd && r.qtdFx1Empty) ||
-                                             (c.family == &PayRecord::ytd && r.ytdFx1Empty))) {
-            return QVariant();
-        }
-        return QVariant::fromValue<qlonglong>((r.*c.family.*c.amount).units());
-    case PrKind::Weeks: {
-        const long long v = r.*c.weeks;
-        if (c.decimals >= 3) return QVariant::fromValue<qlonglong>(v * power10(c.decimals - 3));
-        // Entries have at most two decimals, so this only rounds what no one typed.
-        const long long step = power10(3 - c.decimals);
-        const long long stored = v >= 0 ? (v + step / 2) / step : -((-v + step / 2) / step);
-        return QVariant::fromValue<qlonglong>(stored);
+        if (fx1Empty(c, r)) return QVariant();
+        [[fallthrough]];
+    default: return QVariant::fromValue<qlonglong>(storedNumber(c, r));
     }
-    }
-    return {};
 }
 
-// Reads one stored value into the record; amounts are rounded to cents.
-void readValue(const PrColumn& c, const QVariant& v, PayRecord& r) {
+// The same into a cell of a bulk row.
+void putStored(data::RowBuffer& out, int i, const PrColumn& c, const PayRecord& r) {
     switch (c.kind) {
-    case PrKind::Employee: r.employee = v.isNull() ? 0 : v.toInt(); break;
-    case PrKind::PayDate: {
-        const auto d = v.isNull() ? std::nullopt : parseIsoDate(v.toString());
-        r.payDate = d ? *d : QDate();
-        break;
-    }
-    case PrKind::Text: r.*c.text = v.isNull() ? QString() : cutText(v.toString(), c.width); break;
+    case PrKind::PayDate: out.set(i, r.payDate); return;
+    case PrKind::Text: out.set(i, r.*c.text); return;
     case PrKind::Amount:
-        r.*c.family.*c.amount = v.isNull() ? Money() : Money::fromUnits(v.toLongLong()).roundedHalfAwayFromZero(2);
+        if (fx1Empty(c, r)) {
+            out.setNull(i);
+            return;
+        }
+        [[fallthrough]];
+    default: out.set(i, storedNumber(c, r)); return;
+    }
+}
+
+// A stored value as the reading below needs it, from a QVariant or a bulk cell.
+struct VariantValue {
+    const QVariant& v;
+    bool isNull() const { return v.isNull(); }
+    long long number() const { return v.toLongLong(); }
+    QString text() const { return v.toString(); }
+    QDate date() const {
+        const auto d = parseIsoDate(v.toString());
+        return d ? *d : QDate();
+    }
+};
+struct CellValue {
+    const data::BulkRow& row;
+    int i;
+    bool isNull() const { return row.isNull(i); }
+    long long number() const { return row.integer(i); }
+    QString text() const { return row.text(i); }
+    QDate date() const { return row.date(i); }
+};
+
+// Reads one stored value into the record; amounts are rounded to cents.
+template <class Value>
+void readStored(const PrColumn& c, const Value& v, PayRecord& r) {
+    switch (c.kind) {
+    case PrKind::Employee: r.employee = v.isNull() ? 0 : static_cast<int>(v.number()); break;
+    case PrKind::PayDate: r.payDate = v.isNull() ? QDate() : v.date(); break;
+    case PrKind::Text: r.*c.text = v.isNull() ? QString() : cutText(v.text(), c.width); break;
+    case PrKind::Amount:
+        r.*c.family.*c.amount = v.isNull() ? Money() : Money::fromUnits(v.number()).roundedHalfAwayFromZero(2);
         if (c.amount == &PayAmounts::fx1) {
             if (c.family == &PayRecord::qtd) r.qtdFx1Empty = v.isNull();
             if (c.family == &PayRecord::ytd) r.ytdFx1Empty = v.isNull();
         }
         break;
     case PrKind::Weeks: {
-        const long long stored = v.isNull() ? 0 : v.toLongLong();
+        const long long stored = v.isNull() ? 0 : v.number();
         r.*c.weeks = c.decimals <= 3 ? stored * power10(3 - c.decimals) : stored / power10(c.decimals - 3);
         break;
     }
     }
 }
+
+void readValue(const PrColumn& c, const QVariant& v, PayRecord& r) { readStored(c, VariantValue{v}, r); }
 
 const PrColumn* prColumn(const QString& name) {
     static const QHash<QString, const PrColumn*> byName = [] {
@@ -229,8 +274,6 @@ const QString kInsert = QStringLiteral("INSERT INTO PR (") + recordColumns() + Q
                         bindMarks(static_cast<int>(prColumns().size())) + QStringLiteral(")");
 const QString kUpdate = QStringLiteral("UPDATE PR SET ") + assignments(columnNames(nonKeyColumn)) +
                         QStringLiteral(" WHERE ") + kWhereRecord;
-const QString kUpdateTotals = QStringLiteral("UPDATE PR SET ") + assignments(columnNames(retotalColumn)) +
-                              QStringLiteral(" WHERE ") + kWhereRecord;
 
 }  // namespace sql
 
@@ -307,23 +350,6 @@ void writeRecord(Database& db, const PayRecord& r, bool exists) {
     }
 }
 
-// One statement prepared once and run for many rows.
-class Prepared {
-public:
-    Prepared(Database& db, const QString& statement, QString action)
-        : query_(QSqlDatabase::database(db.connectionName(), false)), action_(std::move(action)) {
-        if (!query_.prepare(statement)) throw data::DbError(action_, query_.lastError().text());
-    }
-    void run(const QVariantList& params) {
-        for (int i = 0; i < params.size(); ++i) query_.bindValue(i, params[i]);
-        if (!query_.exec()) throw data::DbError(action_, query_.lastError().text());
-    }
-
-private:
-    QSqlQuery query_;
-    QString action_;
-};
-
 bool recordExists(Database& db, int employee, const QDate& payDate) {
     return db.scalar(sql::kRecordExists, keyOf(employee, payDate), QStringLiteral("Reading the pay records"))
                .toLongLong() > 0;
@@ -344,12 +370,24 @@ int retotalAfter(Database& db, int employee, const QDate& payDate, std::optional
                 .toLongLong() == 0) {
         return 0;
     }
-    std::vector<Row> rows =
-        payDate.isValid()
-            ? db.select(sql::kAfter, keyOf(employee, payDate), kPR, QStringLiteral("Reading the later pay records"))
-            : db.select(sql::kAll, {QVariant::fromValue<qlonglong>(employee)}, kPR,
-                        QStringLiteral("Reading the pay records"));
-    if (rows.empty()) return 0;
+    // The later records, read once, then written back through one statement.
+    data::Bulk bulk(db);
+    const data::Table& pr = data::table(kPR);
+    std::vector<PayRecord> later;
+    {
+        std::vector<data::Cell> params{data::Cell::ofInteger(employee)};
+        std::string day;
+        if (payDate.isValid()) {
+            day = formatIsoDate(payDate).toStdString();
+            params.push_back(data::Cell::ofText(day));
+        }
+        auto reader = bulk.select(pr, columnNames(anyColumn),
+                                  payDate.isValid() ? QStringLiteral("EENO = ? AND PDATE > ?") : QStringLiteral("EENO = ?"),
+                                  QStringLiteral("PDATE"), params);
+        const PayRecordMapping mapping(reader->shape());
+        while (reader->next()) later.push_back(mapping.read(reader->row()));
+    }
+    if (later.empty()) return 0;
     EmployeeTaxSettings settings;
     if (knownSettings) {
         settings = *knownSettings;
@@ -359,22 +397,29 @@ int retotalAfter(Database& db, int employee, const QDate& payDate, std::optional
         settings = employeeTaxSettings(*ee);
     }
 
-    Prepared update(db, sql::kUpdateTotals, QStringLiteral("Re-totalling the later pay records"));
+    static const std::vector<const PrColumn*> changed = [] {
+        std::vector<const PrColumn*> c;
+        for (const PrColumn& col : prColumns())
+            if (retotalColumn(col)) c.push_back(&col);
+        return c;
+    }();
+    auto update = bulk.update(pr, columnNames(retotalColumn), {QStringLiteral("EENO"), QStringLiteral("PDATE")});
+    data::RowBuffer& out = update->row();
+    const int keyAt = static_cast<int>(changed.size());
     QString switchesState;
     StateSwitches switches;
     bool haveSwitches = false;
     int written = 0;
-    for (const Row& row : rows) {
-        PayRecord rec = payRecordFromRow(row);
+    for (PayRecord& rec : later) {
         if (!haveSwitches || rec.taxState != switchesState) {
             switches = loadStateSwitches(db, rec.taxState);
             switchesState = rec.taxState;
             haveSwitches = true;
         }
         relimitAndRetotal(rec, previous ? &*previous : nullptr, settings, switches);
-        QVariantList params = columnValues(rec, retotalColumn);
-        params << keyOf(rec.employee, rec.payDate);
-        update.run(params);
+        for (int i = 0; i < keyAt; ++i) putStored(out, i, *changed[static_cast<size_t>(i)], rec);
+        out.set(keyAt, static_cast<long long>(rec.employee)).set(keyAt + 1, rec.payDate);
+        update->write();
         previous = std::move(rec);
         ++written;
     }
@@ -427,6 +472,19 @@ TaxSwitches employerTaxSwitches(const Row& er) {
     return s;
 }
 
+PayRecordMapping::PayRecordMapping(const data::RowShape& shape) {
+    for (int i = 0; i < shape.size(); ++i)
+        if (const PrColumn* c = prColumn(shape.name(i)))
+            columns_.emplace_back(i, static_cast<int>(c - prColumns().data()));
+}
+
+PayRecord PayRecordMapping::read(const data::BulkRow& row) const {
+    PayRecord r;
+    const std::vector<PrColumn>& all = prColumns();
+    for (const auto& [i, c] : columns_) readStored(all[static_cast<size_t>(c)], CellValue{row, i}, r);
+    return r;
+}
+
 PayRecord payRecordFromRow(const Row& row) {
     PayRecord r;
     const QSqlRecord& rec = row.record();
@@ -442,6 +500,48 @@ RowValues payRecordValues(const PayRecord& r) {
         if (!c.isKey()) v.setStored(c.name, storedValue(c, r));
     }
     return v;
+}
+
+PayRecordFill::PayRecordFill(const data::RowShape& shape) {
+    for (const PrColumn& c : prColumns()) {
+        const int at = shape.indexOf(c.name);
+        if (at < 0) continue;
+        const bool names = c.kind == PrKind::Text && c.text != &PayRecord::taxState && c.text != &PayRecord::quarter &&
+                           c.text != &PayRecord::year;
+        (names ? identity_ : amounts_).emplace_back(at, &c);
+    }
+}
+
+QStringList PayRecordFill::columns() {
+    QStringList names;
+    for (const PrColumn& c : prColumns()) names << c.name;
+    return names;
+}
+
+void PayRecordFill::identity(const PayRecord& r, data::RowBuffer& out) const {
+    for (const auto& [at, column] : identity_) {
+        const auto& c = *static_cast<const PrColumn*>(column);
+        out.set(at, r.*c.text);
+    }
+}
+
+void PayRecordFill::amounts(const PayRecord& r, data::RowBuffer& out) const {
+    for (const auto& [at, column] : amounts_) {
+        const auto& c = *static_cast<const PrColumn*>(column);
+        switch (c.kind) {
+        case PrKind::Employee: out.set(at, static_cast<long long>(r.employee)); break;
+        case PrKind::PayDate: out.set(at, r.payDate); break;
+        case PrKind::Text: out.set(at, r.*c.text); break;
+        case PrKind::Amount:
+            if (c.amount == &PayAmounts::fx1 && ((c.family == &PayRecord::qtd && r.qtdFx1Empty) ||
+                                                 (c.family == &PayRecord::ytd && r.ytdFx1Empty)))
+                out.setNull(at);
+            else
+                out.set(at, r.*c.family.*c.amount);
+            break;
+        case PrKind::Weeks: out.set(at, storedValue(c, r).toLongLong()); break;
+        }
+    }
 }
 
 PayRecord newPayRecord(const Row& ee, const QDate& payDate, const QString& taxState) {

@@ -20,6 +20,7 @@
 // pay dates of the year, a duplicate). Nothing is saved then.
 #pragma once
 
+#include "data/bulk.h"
 #include "data/database.h"
 #include "payroll/paycompute.h"
 
@@ -51,9 +52,38 @@ TaxSwitches employerTaxSwitches(const data::Row& erRow);
 // PR row -> record (amounts rounded to cents; NULL amounts read 0, NULL
 // QTD_FX1/YTD_FX1 set the *Fx1Empty marks).
 PayRecord payRecordFromRow(const data::Row& prRow);
+// PR rows of the bulk path (data::Bulk::readPayRecords and the like) ->
+// records, by the same rules; columns that are not PR columns of a record are
+// passed over. Made once per reader from its shape.
+class PayRecordMapping {
+public:
+    explicit PayRecordMapping(const data::RowShape& shape);
+    PayRecord read(const data::BulkRow& row) const;
+
+private:
+    std::vector<std::pair<int, int>> columns_;  // position in the row, place in the record's column list
+};
+
 // Every column this module owns, for an UPDATE of the row or the fill after
 // INSERT INTO PR (EENO, PDATE): identity, TAXST, QNO, QYR, PP_/QTD_/YTD_, weeks.
 data::RowValues payRecordValues(const PayRecord& record);
+
+// Records -> whole PR rows of a bulk writer (data::Bulk::insert of PR), each
+// value in the stored form payRecordValues() gives it. Made once per writer
+// from its shape; columns that are not the record's are left as they are.
+// The identity texts (names, SSN, tax ID) change only with the employee:
+// identity() sets them, amounts() the rest.
+class PayRecordFill {
+public:
+    explicit PayRecordFill(const data::RowShape& shape);
+    // The PR columns a record has (the others it leaves empty).
+    static QStringList columns();
+    void identity(const PayRecord& record, data::RowBuffer& out) const;
+    void amounts(const PayRecord& record, data::RowBuffer& out) const;
+
+private:
+    std::vector<std::pair<int, const void*>> identity_, amounts_;  // position in the row, its column
+};
 
 // A new record of an employee (EE row) on a date: identity copied from the
 // employee, QNO/QYR from the date, every amount 0. Nothing is written.

@@ -154,7 +154,8 @@ int runReport(const QString& dbPath, const ReportRequest& q, QTextStream& out, Q
         return 1;
     }
     try {
-        data::Database db = data::Database::open(dbPath);
+        // A report only reads: a copy on a read-only medium will do.
+        data::Database db = data::Database::openReadOnly(dbPath);
         if (q.kind == QLatin1String("liability")) return liability(db, q, *order, out, err, printedAt);
         if (q.kind == QLatin1String("withheld") || q.kind == QLatin1String("summary") ||
             q.kind == QLatin1String("audit"))

@@ -1,7 +1,9 @@
 // The ovaft-cli program itself: exit status, messages, and the sample company.
-#include "app/cli/csvfile.h"
+#include "interchange/csv/csvfile.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -81,7 +83,7 @@ TEST(CliRun, InitImportExportThroughTheProgram) {
 
     const Outcome exported = run({"--db", db, "export", "ER", "--employer", "1"});
     EXPECT_EQ(exported.status, 0);
-    const ovaft::cli::CsvContent rows = ovaft::cli::parseCsv(exported.out.toUtf8());
+    const ovaft::csv::CsvContent rows = ovaft::csv::parseCsv(exported.out.toUtf8());
     ASSERT_EQ(rows.records.size(), 2u);
     EXPECT_EQ(rows.records[1].fields.at(rows.records[0].fields.indexOf("N1")), "Good");
 
@@ -109,7 +111,7 @@ TEST(CliRun, TheSampleCompanyLoads) {
 
     const auto rowsOf = [&](const QString& table) {
         const Outcome r = run({"--db", db, "export", table});
-        return ovaft::cli::parseCsv(r.out.toUtf8()).records;
+        return ovaft::csv::parseCsv(r.out.toUtf8()).records;
     };
     const auto er = rowsOf("ER");
     ASSERT_EQ(er.size(), 4u);
@@ -118,7 +120,7 @@ TEST(CliRun, TheSampleCompanyLoads) {
     states.sort();
     EXPECT_EQ(states, QStringList({"CA", "NY", "TX"}));
     const auto pr = rowsOf("PR");
-    const auto payFile = ovaft::cli::readCsvFile(QStringLiteral(OVAFT_EXAMPLES_DIR) + "/pay.csv");
+    const auto payFile = ovaft::csv::readCsvFile(QStringLiteral(OVAFT_EXAMPLES_DIR) + "/pay.csv");
     EXPECT_EQ(pr.size(), payFile.records.size());
     // Pay dates cover 2021 and the first quarter of 2022.
     const int qyr = pr[0].fields.indexOf("QYR");
@@ -137,6 +139,56 @@ TEST(CliRun, TheSampleCompanyLoads) {
     EXPECT_EQ(run({"--db", used, "import", "employers", dir.filePath("one.csv")}).status, 0);
     EXPECT_NE(loadSample(used).status, 0);
     EXPECT_EQ(run({"--db", used, "export", "EE"}).out.count('\n'), 1);  // the header only
+}
+
+// A copy on a read-only medium: the file and its folder cannot be written.
+TEST(CliRun, ExportReadsAReadOnlyFileAndChangesNothingWhileWritesAreRefused) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("medium");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString db = folder + "/copy.mdb";
+    ASSERT_EQ(loadSample(db).status, 0);
+    const QString employers = dir.filePath("er.csv");
+    write(employers, "N1,TID,STR,ST_STATE,STFILE_1\nAnother,111111111,1 A St,TX,TX\n");
+
+    ASSERT_TRUE(QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    struct Writable {  // so the temporary folder can be removed again
+        QString folder;
+        ~Writable() { QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }
+    } restore{folder};
+    const QByteArray before = digestOf(db);
+    const QDateTime changed = QFileInfo(db).lastModified();
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    const Outcome exported = run({"--db", db, "export", "ER"});
+    EXPECT_EQ(exported.status, 0) << exported.err.toStdString();
+    EXPECT_EQ(exported.out.count('\n'), 4);  // the header and the sample's three employers
+    const QString csv = dir.filePath("pr-out.csv");
+    const Outcome toFile = run({"--db", db, "export", "PR", "-o", csv});
+    EXPECT_EQ(toFile.status, 0) << toFile.err.toStdString();
+    EXPECT_TRUE(toFile.out.trimmed().endsWith(" rows written to " + csv)) << toFile.out.toStdString();
+    // The reports only read as well.
+    for (const QStringList& reading : {QStringList{"report", "liability", "--employer", "1", "--quarter", "2", "--json"},
+                                       QStringList{"state", "TX", "--employer", "1", "--quarter", "2", "--json"}}) {
+        const Outcome r = run(QStringList{"--db", db} + reading);
+        EXPECT_EQ(r.status, 0) << reading.join(' ').toStdString() << ": " << r.err.toStdString();
+    }
+
+    // Writing commands say why they cannot run, and touch nothing.
+    const Outcome imported = run({"--db", db, "import", "employers", employers});
+    EXPECT_EQ(imported.status, 1);
+    // The last line (Qt may say something about its own environment first).
+    EXPECT_EQ(imported.err.trimmed().split('\n').last(),
+              "ovaft-cli: import changes the database, but " + db +
+                  " is read-only (the file or its folder); nothing was changed. Work on a copy that can be written, "
+                  "or use a command that only reads, such as export.");
+    const Outcome restored = run({"--db", db, "restore", dir.filePath("none"), "--yes"});
+    EXPECT_NE(restored.status, 0);
+
+    EXPECT_EQ(digestOf(db), before);
+    EXPECT_EQ(QFileInfo(db).lastModified(), changed);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
 }
 
 TEST(CliRun, FederalFormsOfTheSampleCompany) {

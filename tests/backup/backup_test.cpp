@@ -598,3 +598,36 @@ TEST(SavedTable, KeepsEveryKindOfValueTheEngineHolds) {
     data::Database d = data::Database::open(w.db());
     EXPECT_THROW(saveTable(d, "PRDED", path), SavedTableError);
 }
+
+TEST(Restore, AnOlderSetWithWholeDollarFormLinesStillRestores) {
+    // Lines 9 and 12b of Form 943 were whole dollars before they became amounts.
+    Workspace w;
+    fillEveryTable(w.db());
+    {
+        data::Database d = data::Database::open(w.db());
+        d.exec("DELETE FROM F943");
+        d.exec("INSERT INTO F943 (ERNO, F943YR, F943_LINE7A, F943_LINE13C, F943_LINE7B) VALUES (1, '2021', 123456, 7, 55500)");
+    }
+    const QString set = w.backUp();
+    {
+        data::Table older = data::table("F943");
+        for (data::Column& c : older.columns) {
+            if (c.name == "F943_LINE7A" || c.name == "F943_LINE13C") c.type = data::ColumnType::Int, c.width = 5;
+        }
+        const QString file = joinPath(set, "OVF943.RST");
+        ASSERT_TRUE(QFile::remove(file));
+        data::Database d = data::Database::open(w.db());
+        // The set as the earlier release wrote it: the same numbers, described as whole dollars.
+        d.exec("UPDATE F943 SET F943_LINE7A = 1234, F943_LINE13C = 7");
+        saveTable(d, "F943", file, &older);
+    }
+    w.emptyDatabase();
+    RecordingFrontEnd ui;
+    ASSERT_EQ(w.restore(joinPath(set, "EMPLOYER.RST"), ui).outcome, Outcome::Completed) << ui.texts().join("|").toStdString();
+    data::Database d = data::Database::open(w.db());
+    const auto row = d.selectOne("SELECT * FROM F943", {}, "F943");
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->money("F943_LINE7A"), Money::fromDollars(1234));
+    EXPECT_EQ(row->money("F943_LINE13C"), Money::fromDollars(7));
+    EXPECT_EQ(row->money("F943_LINE7B"), Money::fromUnits(55500));  // an amount already: unchanged
+}

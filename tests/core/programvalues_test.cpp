@@ -17,6 +17,7 @@ TEST(ProgramValues, IdentityAndTaxConstants) {
     EXPECT_EQ(v.socialSecurityWageBase, Money::fromDollars(142800));
     EXPECT_EQ(v.nextYearSocialSecurityWageBase, Money::fromDollars(147000));
     EXPECT_EQ(v.medicareRate, *Rate::parse("0.0145"));
+    EXPECT_EQ(v.workforceTrainingFundRate, *Rate::parse("0.00056"));
     EXPECT_EQ(v.employeeSocialSecurityRate, *Rate::parse("0.062"));
     EXPECT_EQ(v.taxYear.text(), "2021");
     EXPECT_EQ(v.nextYearShort.text(), "22");

@@ -240,3 +240,49 @@ TEST_F(BulkTest, WritesBelongToTheOpenTransactionAndFailuresSayWhat) {
     EXPECT_THROW(bulk.query("SELECT nothing FROM nowhere"), DbError);
     EXPECT_THROW(bulk.select(table("PR"), {"NOT_A_COLUMN"}), std::logic_error);
 }
+
+// A whole table copied page by page: the same bytes in the same order whether
+// the pages are read one after another or by several connections at once
+// (inside a transaction, on a table big enough to be worth it).
+TEST_F(BulkTest, ATableCopiedInPagesComesInStorageOrderWhicheverWayItIsRead) {
+    db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120000) "
+             "INSERT INTO PR (EENO, PDATE, LN, PP_FIT) SELECT i % 997, date('2021-01-01', '+' || (i / 997) || ' days'), "
+             "'Name' || i, i * 100 FROM n");
+    db->exec("DELETE FROM PR WHERE rowid % 7 = 3 OR rowid BETWEEN 50000 AND 70000");  // holes in the rowids
+    // and rowids at both ends of their range
+    db->exec("INSERT INTO PR (rowid, EENO, PDATE) VALUES (9223372036854775807, 1, '2030-01-01'), "
+             "(-9223372036854775807, 2, '2030-01-02')");
+    Bulk bulk(*db);
+    const QStringList columns{"EENO", "PDATE", "LN", "PP_FIT"};
+    const auto copy = [&](int* pages) {
+        std::string all;
+        const qint64 n = bulk.copyTable(
+            table("PR"), columns,
+            [](const BulkRow& r, std::string& page) {
+                page += std::to_string(r.integer(0)) + '|' + std::string(r.bytes(1)) + '|' + std::string(r.bytes(2)) +
+                        '|' + std::to_string(r.money(3).units()) + '\n';
+            },
+            [&](const std::string& page) {
+                all += page;
+                ++*pages;
+            });
+        EXPECT_EQ(n, db->scalar("SELECT count(*) FROM PR").toLongLong());
+        return all;
+    };
+    int onePages = 0, manyPages = 0;
+    const std::string one = copy(&onePages);
+    std::string many;
+    {
+        Transaction tx = db->transaction();
+        many = copy(&manyPages);
+    }
+    EXPECT_EQ(many, one);
+    EXPECT_GT(manyPages, 1);
+
+    std::string expected;
+    auto rd = bulk.query("SELECT EENO, PDATE, LN, PP_FIT FROM PR ORDER BY rowid", &table("PR"));
+    while (rd->next())
+        expected += std::to_string(rd->row().integer(0)) + '|' + std::string(rd->row().bytes(1)) + '|' +
+                    std::string(rd->row().bytes(2)) + '|' + std::to_string(rd->row().money(3).units()) + '\n';
+    EXPECT_EQ(one, expected);
+}

@@ -384,3 +384,64 @@ TEST_F(PayRecordsTest, EmployerTaxSwitchesAreTheRemitFlagsThatAreY) {
     EXPECT_TRUE(t.lo1);
     EXPECT_FALSE(t.lo2);
 }
+
+// Re-totalling writes every later record in one statement run record by
+// record; a record that cannot be written undoes the ones before it.
+TEST_F(PayRecordsTest, ARetotalStoppedAtALaterRecordChangesNone) {
+    addEmployee(4);
+    for (QDate d(2021, 1, 1); d <= QDate(2021, 3, 26); d = d.addDays(7)) pay(4, d, "1000.00");
+    const std::vector<PayRecord> before = payRecordsOf(*db, 4);
+    db->exec("UPDATE PR SET PP_FIT = 20000000 WHERE EENO = 4 AND PDATE = '2021-01-01'");
+    db->exec("CREATE TRIGGER stop_at_march BEFORE UPDATE ON PR WHEN NEW.PDATE = '2021-03-05' "
+             "BEGIN SELECT RAISE(ABORT, 'stopped here'); END");
+    try {
+        retotalFollowing(*db, 4, QDate());
+        FAIL() << "the re-totalling went past a record it could not write";
+    } catch (const data::DbError& e) {
+        EXPECT_TRUE(e.detail().contains("stopped here")) << e.detail().toStdString();
+    }
+    const std::vector<PayRecord> after = payRecordsOf(*db, 4);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].ytd.ss, before[i].ytd.ss) << i;
+
+    db->exec("DROP TRIGGER stop_at_march");
+    EXPECT_EQ(retotalFollowing(*db, 4, QDate()), 13);
+    EXPECT_EQ(record(4, QDate(2021, 3, 26)).ytd.ss, m("14000.00"));
+}
+
+// The returns read records through the bulk path; they see what the row path sees.
+TEST_F(PayRecordsTest, BulkReadRecordsEqualTheRowPath) {
+    addEmployee(5, "142800.00", "Y", "NJ");
+    PayEntry e;
+    e.taxableWages = m("1234.56");
+    e.weeks = 1500;
+    for (QDate d(2021, 3, 5); d <= QDate(2021, 4, 16); d = d.addDays(7)) enterPayRecord(*db, 5, d, e, TaxSwitches());
+    db->exec("UPDATE PR SET QTD_FX1 = NULL WHERE PDATE = '2021-03-12'");
+    const std::vector<PayRecord> rows = payRecordsOf(*db, 5);
+
+    data::Bulk bulk(*db);
+    data::PayRecordQuery q;
+    q.employers = {1};
+    std::vector<PayRecord> bulkRows;
+    std::optional<PayRecordMapping> mapping;
+    bulk.readPayRecords(q, [&](const data::BulkRow& r) {
+        if (!mapping) mapping.emplace(r.shape());
+        bulkRows.push_back(mapping->read(r));
+    });
+    ASSERT_EQ(bulkRows.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bulkRows[i].payDate, rows[i].payDate);
+        EXPECT_EQ(bulkRows[i].ssn, rows[i].ssn);
+        EXPECT_EQ(bulkRows[i].quarter, rows[i].quarter);
+        EXPECT_EQ(bulkRows[i].ppWeeks, rows[i].ppWeeks);
+        EXPECT_EQ(bulkRows[i].qtdWeeks, rows[i].qtdWeeks);
+        EXPECT_EQ(bulkRows[i].qtdFx1Empty, rows[i].qtdFx1Empty);
+        for (const AmountField& f : amountFields()) {
+            EXPECT_EQ(bulkRows[i].pp.*f.member, rows[i].pp.*f.member) << f.suffix;
+            EXPECT_EQ(bulkRows[i].qtd.*f.member, rows[i].qtd.*f.member) << f.suffix;
+            EXPECT_EQ(bulkRows[i].ytd.*f.member, rows[i].ytd.*f.member) << f.suffix;
+        }
+    }
+    EXPECT_TRUE(bulkRows[1].qtdFx1Empty);
+}

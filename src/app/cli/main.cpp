@@ -5,8 +5,10 @@
 // options and sets what runs; a new subcommand is one more function and one
 // more line in main().
 #include "app/cli/clicommands.h"
+#include "app/cli/progressline.h"
 #include "backup/backupcommands.h"
 #include "core/programvalues.h"
+#include "interchange/csv/csvcommands.h"
 #include "interchange/interchangecommands.h"
 #include "returns/federal/federalforms.h"
 #include "returns/state/statecommand.h"
@@ -24,16 +26,24 @@
 
 namespace {
 
-using ovaft::cli::ExportFilter;
-using ovaft::cli::ImportOptions;
+using ovaft::csv::ExportFilter;
+using ovaft::csv::ImportOptions;
 
 struct Context {
     std::string db;
+    bool quiet = false;
     std::function<int()> run;
     QTextStream out{stdout};
     QTextStream err{stderr};
+    std::unique_ptr<ovaft::cli::ProgressLine> progressLine;
 
     QString dbPath() const { return QString::fromLocal8Bit(db.c_str()); }
+    // The progress line of a long command (nothing with --quiet or off a terminal).
+    ovaft::ProgressSink* progress() {
+        err.flush();
+        if (!progressLine) progressLine = ovaft::cli::ProgressLine::forStandardError(quiet);
+        return progressLine.get();
+    }
 };
 
 QString fromArg(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
@@ -47,6 +57,7 @@ void addImportCommand(CLI::App& app, Context& ctx) {
     struct Args {
         std::string kind, file;
         bool allowDuplicateSsn = false;
+        bool checkOnly = false;
     };
     auto args = std::make_shared<Args>();
     CLI::App* sub = app.add_subcommand("import", "import a CSV file of employers, employees or pay records");
@@ -56,11 +67,14 @@ void addImportCommand(CLI::App& app, Context& ctx) {
     sub->add_option("file", args->file, "the CSV file; its first line names the columns")->required();
     sub->add_flag("--allow-duplicate-ssn", args->allowDuplicateSsn,
                   "add an employee even when the employer already has one with the same SSN");
+    sub->add_flag("--check", args->checkOnly, "check and compute every row, then store nothing");
     sub->callback([&ctx, args] {
         ctx.run = [&ctx, args] {
             ImportOptions options;
             options.allowDuplicateSsn = args->allowDuplicateSsn;
-            return ovaft::cli::runImport(ctx.dbPath(), fromArg(args->kind), fromArg(args->file), options, ctx.out,
+            options.checkOnly = args->checkOnly;
+            options.progress = ctx.progress();
+            return ovaft::csv::runImport(ctx.dbPath(), fromArg(args->kind), fromArg(args->file), options, ctx.out,
                                          ctx.err);
         };
     });
@@ -84,8 +98,8 @@ void addExportCommand(CLI::App& app, Context& ctx) {
         if (employer->count() > 0) filter.employer = args->employer;
         if (employee->count() > 0) filter.employee = args->employee;
         ctx.run = [&ctx, args, filter] {
-            return ovaft::cli::runExport(ctx.dbPath(), fromArg(args->table), filter, fromArg(args->output), ctx.out,
-                                         ctx.err);
+            return ovaft::csv::runExport(ctx.dbPath(), fromArg(args->table), filter, fromArg(args->output), ctx.out,
+                                         ctx.err, ctx.progress());
         };
     });
 }
@@ -101,7 +115,7 @@ void addBackupCommand(CLI::App& app, Context& ctx) {
     sub->callback([&ctx, args] {
         ctx.run = [&ctx, args] {
             return ovaft::backup::runBackupCommand(ctx.dbPath(), fromArg(args->parent), fromArg(args->name), ctx.out,
-                                                   ctx.err);
+                                                   ctx.err, ctx.progress());
         };
     });
 }
@@ -117,7 +131,8 @@ void addRestoreCommand(CLI::App& app, Context& ctx) {
     sub->add_flag("--yes", args->yes, "restore; without it only what would be done is shown");
     sub->callback([&ctx, args] {
         ctx.run = [&ctx, args] {
-            return ovaft::backup::runRestoreCommand(ctx.dbPath(), fromArg(args->set), args->yes, ctx.out, ctx.err);
+            return ovaft::backup::runRestoreCommand(ctx.dbPath(), fromArg(args->set), args->yes, ctx.out, ctx.err,
+                                                    ctx.progress());
         };
     });
 }
@@ -220,17 +235,18 @@ void addStateCommand(CLI::App& app, Context& ctx) {
     struct Args {
         std::string report, from, to, style = "13", pdf;
         int employer = 0, quarter = 1;
-        bool json = false;
+        bool json = false, seasonal = false;
     };
     auto args = std::make_shared<Args>();
-    CLI::App* sub = app.add_subcommand("state", "the Texas report or the generic state wage report of one quarter");
-    sub->add_option("report", args->report, "TX or generic")->required();
+    CLI::App* sub = app.add_subcommand("state", "a state's own quarterly report or the generic state wage report");
+    sub->add_option("report", args->report, "TX, CA, NY, MA, CO, VA or generic")->required();
     sub->add_option("--employer", args->employer, "the employer number")->required()->check(CLI::Range(1, 9999));
     sub->add_option("--quarter", args->quarter, "1 to 4, 5 for January to March of the next year")
         ->required()
         ->check(CLI::Range(1, 5));
-    sub->add_option("--from", args->from, "TX: first pay date of the range (mm/dd/yy)");
-    sub->add_option("--to", args->to, "TX: last pay date of the range (mm/dd/yy)");
+    sub->add_option("--from", args->from, "TX, CA, NY, MA, CO, VA: first pay date of the range (mm/dd/yy)");
+    sub->add_option("--to", args->to, "TX, CA, NY, MA, CO, VA: last pay date of the range (mm/dd/yy)");
+    sub->add_flag("--include-seasonal", args->seasonal, "CO: include the seasonal employees");
     sub->add_option("--style", args->style, "generic: 13 (Form 9413, the default) or 16 (Form 9416)");
     sub->add_flag("--json", args->json, "write the report's lines as JSON");
     sub->add_option("--pdf", args->pdf, "write the printed forms to this PDF file");
@@ -245,6 +261,7 @@ void addStateCommand(CLI::App& app, Context& ctx) {
             a.to = fromArg(args->to);
             a.style = fromArg(args->style);
             a.json = args->json;
+            a.includeSeasonal = args->seasonal;
             a.pdfPath = fromArg(args->pdf);
             return ovaft::state::runStateCommand(a, ovaft::programValues(), ctx.out, ctx.err);
         };
@@ -332,7 +349,9 @@ int main(int argc, char** argv) {
     CLI::App app{"ovaft-cli: load and export the payroll database from the command line"};
     Context ctx;
     app.add_option("--db", ctx.db, "the database file")->required();
+    app.add_flag("-q,--quiet", ctx.quiet, "no progress line on the terminal");
     app.require_subcommand(1);
+    app.fallthrough();
 
     addInitCommand(app, ctx);
     addImportCommand(app, ctx);
@@ -353,6 +372,7 @@ int main(int argc, char** argv) {
         return app.exit(e);
     }
     const int status = ctx.run ? ctx.run() : 1;
+    ctx.progressLine.reset();
     ctx.out.flush();
     ctx.err.flush();
     return status;

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace ovaft::returns {
 
 std::optional<QDate> requestQuarterEnd(const FormRequest& request, FormResult& result) {
@@ -107,6 +109,12 @@ int runPrintAllCommand(const std::vector<FormEntry>& forms, const QString& dbPat
     try {
         data::Database db = data::Database::open(dbPath);
         employers = form->batchEmployers(db, period);
+        if (form->batchLeftOut) {
+            for (const auto& [employer, why] : form->batchLeftOut(db, period)) {
+                err << "Employer " << zeroPad(employer, 4) << " left out: " << why.trimmed() << "\n";
+                employers.erase(std::remove(employers.begin(), employers.end(), employer), employers.end());
+            }
+        }
     } catch (const data::DbError& e) {
         err << e.userText() << "\n";
         return 1;

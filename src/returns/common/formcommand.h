@@ -39,6 +39,9 @@ struct FormEntry {
     std::function<FormResult(data::Database& db, const FormRequest& request)> build;
     // The employers `print-all` prints for the period, in key order.
     std::function<std::vector<int>(data::Database& db, const QString& period)> batchEmployers;
+    // Optional: the employers the batch leaves out on purpose, each with the
+    // reason `print-all` names on the error stream (they are not failures).
+    std::function<std::vector<std::pair<int, QString>>(data::Database& db, const QString& period)> batchLeftOut;
 };
 
 // The request's quarter end date, or nothing with the refusal set in `result`.

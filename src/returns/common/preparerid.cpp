@@ -113,4 +113,10 @@ bool savePreparer(data::Database& db, const PreparerInfo& p) {
     return true;
 }
 
+bool designeeBoxOn(const DesigneeInfo& d) { return !isSampleDesignee(d) && !d.name.isEmpty(); }
+
+bool preparerBoxOn(const PreparerInfo& p) {
+    return !isSamplePreparer(p) && !(p.name.isEmpty() && p.firmName.isEmpty());
+}
+
 }  // namespace ovaft::returns

@@ -49,6 +49,10 @@ PreparerInfo programPreparer(const ProgramValues& values);
 // entered them): a return then leaves its designee or preparer box unticked.
 bool isSampleDesignee(const DesigneeInfo& designee);
 bool isSamplePreparer(const PreparerInfo& preparer);
+// Whether a new copy ticks the designee / paid preparer box: only over values
+// someone entered (not blank, not the sample), so no unentered PIN or EIN prints.
+bool designeeBoxOn(const DesigneeInfo& designee);
+bool preparerBoxOn(const PreparerInfo& preparer);
 
 // Write the values, left-adjusted to their columns, into the PrepID row.
 // False when there is no row to write.

@@ -133,9 +133,9 @@ void setReturnBoxes(Form941& f) {
     // person sets the values.
     const returns::DesigneeInfo d = returns::programDesignee(programValues());
     const returns::PreparerInfo p = returns::programPreparer(programValues());
-    f.designee = !returns::isSampleDesignee(d) && !d.name.isEmpty();
+    f.designee = returns::designeeBoxOn(d);
     f.signature = true;
-    f.preparer = !returns::isSamplePreparer(p) && !(p.name.isEmpty() && p.firmName.isEmpty());
+    f.preparer = returns::preparerBoxOn(p);
 }
 
 void fillPreparerFields(Form941& f, const returns::EmployerHeading& er) {

@@ -3,7 +3,7 @@
 
 namespace ovaft::state {
 
-// STATERPTSEL, PRINTSTATE and TX.
+// STATERPTSEL, PRINTSTATE and the state windows.
 void registerStateWindows();
 
 }  // namespace ovaft::state

@@ -3,6 +3,8 @@
 #include "core/dates.h"
 #include "returns/period/quarters.h"
 
+#include <algorithm>
+
 namespace ovaft::state {
 
 Money perRecordTaxable(Money w, Money p, Money b) {
@@ -86,6 +88,9 @@ StateComputation computeQuarter(const StateDescription& d, const StateEmployer& 
     const int priorYear = period.from.year();
     const size_t extras = static_cast<size_t>(d.extraPayColumns.size());
     auto addRounded = [&d](Money& sum, Money amount) { sum = (sum + amount).roundedHalfUp(d.sumDecimals); };
+    auto addToLine = [&d](Money& line, Money amount) {
+        line = (line + amount).roundedHalfUp(std::min(d.sumDecimals, d.lineDecimals));
+    };
 
     for (const StateEmployee& e : input.employees) {
         ++out.employeesRead;
@@ -105,6 +110,7 @@ StateComputation computeQuarter(const StateDescription& d, const StateEmployer& 
         row.group = d.groupOf ? d.groupOf(e) : 0;
         row.extraSums.assign(extras, Money());
         row.extraLast.assign(extras, Money());
+        row.ownSums.assign(static_cast<size_t>(d.ownSums), Money());
         Money prior;
 
         for (const PayLine& r : input.records.of(e.eeno)) {
@@ -146,9 +152,9 @@ StateComputation computeQuarter(const StateDescription& d, const StateEmployer& 
         if (counts)
             for (int m = 0; m < 3; ++m) out.monthCounts[m] += row.months[m] ? 1 : 0;
         if (listed) {
-            addRounded(out.gross, row.gross);
-            addRounded(out.excess, row.excess);
-            addRounded(out.taxable, row.taxable);
+            addToLine(out.gross, row.gross);
+            addToLine(out.excess, row.excess);
+            addToLine(out.taxable, row.taxable);
             out.rows.push_back(std::move(row));
         }
     }

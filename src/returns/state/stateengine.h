@@ -60,6 +60,10 @@ struct EmployeeRow {
     // the records in the range added up, and those of the last one.
     std::vector<Money> extraSums;
     std::vector<Money> extraLast;
+    // Sums of the description's own (StateDescription::ownSums of them, at 0),
+    // kept by its onRecord and onPriorRecord: a second limited wage, sums of
+    // amounts rounded its own way, values of the last record before the range.
+    std::vector<Money> ownSums;
 };
 
 enum class MonthCountScope {
@@ -77,11 +81,16 @@ struct StateDescription {
     bool notSubjectWagesInExcess = true;
     // The sums are rounded half up to this many decimals after every addition.
     int sumDecimals = 2;
+    // The employer's lines (gross, excess, taxable) are rounded half up to
+    // this many decimals after each listed employee's sums are added to them.
+    int lineDecimals = 2;
     // Warn when From and To are not both in the selected quarter.
     bool warnOutsideQuarter = true;
     // More columns to read: EE texts into StateEmployee::extra, PR amounts into PayLine::extra.
     QStringList extraEmployeeColumns;
     QStringList extraPayColumns;
+    // How many sums of its own each row carries for the hooks below.
+    int ownSums = 0;
     // An employee of the employer's kind is passed over when this says no (a filter).
     std::function<bool(const StateEmployee&)> include;
     // The group an employee's row belongs to (forms by group).

@@ -6,11 +6,18 @@
 
 #include "returns/period/quarterframe.h"
 #include "returns/state/stateengine.h"
+#include "ui/controls.h"
+#include "ui/masks.h"
 
 #include <memory>
 #include <optional>
 
 class QWidget;
+
+namespace ovaft::ui {
+class Grid;
+class MaskedEdit;
+}  // namespace ovaft::ui
 
 namespace ovaft::state {
 
@@ -29,5 +36,46 @@ std::optional<StateQuarter> checkedQuarter(period::QuarterFrame& frame, const St
 // the description's caption) and nothing, so the window keeps what it shows.
 std::shared_ptr<const StateInput> readInputOrSay(int rno, period::EmployeeSequence sequence,
                                                  const StateDescription& description, QWidget* parent);
+
+// The employer row at opening. Missing (" Employer not found ") or not
+// readable, told in `caption`: NoEmployer, and the window stays open without
+// data. With `prepId` the PrepID step follows; its failure: Close.
+enum class StateOpening { Ready, NoEmployer, Close };
+StateOpening openStateEmployer(int rno, const QString& caption, bool prepId, std::optional<StateEmployer>& employer,
+                               QWidget* parent);
+// The employer row read again for a computation (a changed base or rate);
+// the one held serves when the read fails.
+void refreshStateEmployer(int rno, std::optional<StateEmployer>& employer);
+
+// Rows of the state windows' control tables.
+ui::ControlSpec stateLabel(const QString& name, const QString& caption, ui::Twips at, const QString& parent = {});
+ui::ControlSpec stateEdit(const QString& name, ui::Twips at, ui::DisplayMask mask, ui::Align align = ui::Align::Left,
+                          const QString& parent = {});
+ui::ControlSpec stateButton(const QString& name, const QString& caption, ui::Twips at, const QString& parent = {});
+
+// "No. of employees in pay that includes the 12th day of the month: " with
+// "1st Mo. :" ioMonth1 to "3rd Mo. :" ioMonth3, from `left`, `top`.
+std::vector<ui::ControlSpec> monthCountControls(int left, int top);
+// A caption with a shown field inside it ("Payments this quarter in excess
+// of " [ioPartA04Upl] "since January 1"): label, disabled field, label, on
+// one line at `y` from `left`.
+struct InlineField {
+    QString beforeName, before;
+    int beforeWidth;
+    QString field;
+    ui::DisplayMask mask;
+    QString afterName, after;
+    int height = 255;  // of the labels (two lines for a long caption)
+};
+void addInlineField(std::vector<ui::ControlSpec>& table, const InlineField& f, int left, int y);
+
+// The employee grid (sfEEC): the Texas columns, or without the taxable
+// column and the month flags; and one computed row in it.
+void setStateGridColumns(ui::Grid* grid, bool taxableAndMonths);
+void showStateRows(ui::Grid* grid, const std::vector<EmployeeRow>& rows, bool taxableAndMonths);
+
+// An amount typed into a field, rounded half up to `decimals`; a text that
+// is no amount puts `kept` back into the field and keeps it.
+Money takeAmount(ui::MaskedEdit* field, Money kept, int decimals);
 
 }  // namespace ovaft::state

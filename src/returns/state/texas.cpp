@@ -136,11 +136,6 @@ QString countyOf(int index) {
 
 QString orBlank(const QString& s) { return s.trimmed().isEmpty() ? QStringLiteral(" ") : s.trimmed(); }
 
-QString cityLine(const StateEmployer& e) {
-    QString line = orBlank(e.city) + QStringLiteral("  ") + orBlank(e.state) + QStringLiteral("   ") + orBlank(e.zip);
-    if (!e.zip4.trimmed().isEmpty()) line += u' ' + e.zip4.trimmed();
-    return line;
-}
 
 void beginTexasPage(PageComposer& c) { c.beginPage(printing::kDefaultFont, 12); }
 
@@ -250,6 +245,27 @@ returns::FieldValue texasPrintedValue(const TexasPrint& p, const QString& label)
     return {};
 }
 
+QString stateCityLine(const StateEmployer& e) {
+    QString line = orBlank(e.city) + QStringLiteral("  ") + orBlank(e.state) + QStringLiteral("   ") + orBlank(e.zip);
+    if (!e.zip4.trimmed().isEmpty()) line += u' ' + e.zip4.trimmed();
+    return line;
+}
+
+void placeStateAddressBlock(PageComposer& c, const StateEmployer& e, double x, InchUnits firstY) {
+    constexpr InchUnits kAddressStep = 1680;
+    InchUnits y = firstY;
+    if (e.addr1.trimmed().isEmpty()) y += kAddressStep;
+    auto addressLine = [&](const QString& text) {
+        c.placeText(x, inches(y), text, Align::Left);
+        y += kAddressStep;
+    };
+    addressLine(e.n1.trimmed());
+    if (!e.n2.trimmed().isEmpty()) addressLine(e.n2.trimmed());
+    if (!e.addr1.trimmed().isEmpty()) addressLine(e.addr1.trimmed());
+    addressLine(e.str.trimmed());
+    addressLine(stateCityLine(e));
+}
+
 printing::Document composeTexasC3(const TexasPrint& p, bool withRows) {
     const StateEmployer& e = *p.employer;
     PageComposer c;
@@ -257,18 +273,7 @@ printing::Document composeTexasC3(const TexasPrint& p, bool withRows) {
     beginTexasPage(c);
     returns::composeLayoutPage(c, texasC3Layout(), 1, [&p](const QString& label) { return texasPrintedValue(p, label); });
 
-    InchUnits y = 20900;
-    constexpr InchUnits kAddressStep = 1680;
-    if (e.addr1.trimmed().isEmpty()) y += kAddressStep;
-    auto addressLine = [&](const QString& text) {
-        c.placeText(1.2, inches(y), text, Align::Left);
-        y += kAddressStep;
-    };
-    addressLine(e.n1.trimmed());
-    if (!e.n2.trimmed().isEmpty()) addressLine(e.n2.trimmed());
-    if (!e.addr1.trimmed().isEmpty()) addressLine(e.addr1.trimmed());
-    addressLine(e.str.trimmed());
-    addressLine(cityLine(e));
+    placeStateAddressBlock(c, e, 1.2, 20900);
 
     if (withRows && p.rows) {
         InchUnits rowY = 88000;
@@ -330,19 +335,21 @@ printing::Document composeTexasC4(const TexasPrint& p) {
 // ------------------------------------------------------------------ json
 
 
-returns::JsonObject stateRowJson(const EmployeeRow& row) {
+returns::JsonObject stateRowJson(const EmployeeRow& row, bool taxableAndMonths) {
     returns::JsonObject o;
     o.text(QStringLiteral("a"), digitsOf(row.ssn))
         .text(QStringLiteral("b"), row.lastName.trimmed())
         .text(QStringLiteral("first"), row.firstName.trimmed())
         .text(QStringLiteral("middle_init"), row.middleInitial)
         .amount(QStringLiteral("c"), row.quarterWages)
-        .amount(QStringLiteral("d"), row.yearWages)
-        .amount(QStringLiteral("f"), row.rowTaxable)
-        .check(QStringLiteral("m01"), row.months[0])
-        .check(QStringLiteral("m02"), row.months[1])
-        .check(QStringLiteral("m03"), row.months[2])
-        .count(QStringLiteral("eeno"), row.eeno);
+        .amount(QStringLiteral("d"), row.yearWages);
+    if (taxableAndMonths) {
+        o.amount(QStringLiteral("f"), row.rowTaxable)
+            .check(QStringLiteral("m01"), row.months[0])
+            .check(QStringLiteral("m02"), row.months[1])
+            .check(QStringLiteral("m03"), row.months[2]);
+    }
+    o.count(QStringLiteral("eeno"), row.eeno);
     return o;
 }
 

@@ -6,6 +6,8 @@
 #include "printing/document.h"
 #include "returns/common/formjson.h"
 #include "returns/common/formlayout.h"
+#include "returns/period/rowpager.h"
+#include "printing/pagecomposer.h"
 #include "returns/state/stateengine.h"
 
 #include <QStringList>
@@ -82,7 +84,17 @@ QString texasRateDigits(Rate rate, int digits);   // "02700" (five) or "0270" (f
 
 // The report as JSON: the C-3's line labels and "employees".
 returns::JsonObject texasJson(const TexasC3& c3, const StateComputation& computation);
-// One grid row by the engine's keys.
-returns::JsonObject stateRowJson(const EmployeeRow& row);
+// One grid row by the engine's keys; without the taxable column and the
+// month flags for the grids that do not show them.
+returns::JsonObject stateRowJson(const EmployeeRow& row, bool taxableAndMonths = true);
+
+// The address block of the state forms from `firstY` at `x`, 0.168 apart:
+// the employer name; N2 and ADDR1 when not blank (a blank ADDR1 starts the
+// block one step lower); STR; the city line.
+void placeStateAddressBlock(printing::PageComposer& composer, const StateEmployer& employer, double x,
+                            period::InchUnits firstY);
+// CITY, two blanks, ST_STATE, three blanks, ZIP, and " " + ZIP4 when there is
+// one (an empty city, state or ZIP counts as one blank).
+QString stateCityLine(const StateEmployer& employer);
 
 }  // namespace ovaft::state

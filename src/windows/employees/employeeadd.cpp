@@ -90,7 +90,7 @@ void EmployeeAddWindow::save() {
     if (!cards_->checkLastName()) return;
     QString sex = QStringLiteral(" ");
     if (cards_->taxState() == QLatin1String("NJ")) {
-        if (!cards_->genderShown() || cards_->gender().isEmpty()) {
+        if (!cards_->genderShown() || checkGender(cards_->taxState(), cards_->gender())) {
             cards_->showGender(true);
             ask(messageText(Msg::AddSpecifyGender));
             return;

@@ -269,10 +269,11 @@ bool EmployeeCardsView::checkState() {
 }
 
 bool EmployeeCardsView::checkForeign() {
-    if (value(QStringLiteral("chkUSADDR")) == QLatin1String("Y")) return true;
-    if (value(QStringLiteral("ioFSTATE")).trimmed().isEmpty()) return refuse(QStringLiteral("ioFSTATE"), Msg::ForeignStateBlank), false;
-    if (value(QStringLiteral("ioFZIP")).trimmed().isEmpty()) return refuse(QStringLiteral("ioFZIP"), Msg::ForeignZipBlank), false;
-    return true;
+    const std::vector<FieldRefusal> problems =
+        foreignAddressProblems(value(QStringLiteral("chkUSADDR")) == QLatin1String("Y"), value(QStringLiteral("ioFSTATE")),
+                               value(QStringLiteral("ioFZIP")));
+    if (problems.empty()) return true;
+    return refuse(QStringLiteral("io") + problems.front().column, problems.front().msg), false;
 }
 
 bool EmployeeCardsView::checkStreet() {

@@ -78,6 +78,22 @@ std::optional<Msg> checkStateCode(const QString& code) {
     return std::nullopt;
 }
 
+std::vector<FieldRefusal> foreignAddressProblems(bool usAddress, const QString& foreignState,
+                                                 const QString& foreignZip) {
+    std::vector<FieldRefusal> problems;
+    if (usAddress) return problems;
+    if (foreignState.trimmed().isEmpty()) problems.push_back({QStringLiteral("FSTATE"), Msg::ForeignStateBlank});
+    if (foreignZip.trimmed().isEmpty()) problems.push_back({QStringLiteral("FZIP"), Msg::ForeignZipBlank});
+    return problems;
+}
+
+std::optional<Msg> checkGender(const QString& taxingState, const QString& sex) {
+    if (taxingState.trimmed().toUpper() != QLatin1String("NJ")) return std::nullopt;
+    const QString s = sex.trimmed().toUpper();
+    if (s == QLatin1String("F") || s == QLatin1String("M")) return std::nullopt;
+    return Msg::AddSpecifyGender;
+}
+
 bool streetExceedsW2(const QString& street) { return !street.mid(22, 18).trimmed().isEmpty(); }
 
 CheckedDate hireDateOf(const QString& shown) { return dateOf(shown, kNoHireDate, Msg::HireDateNotValid); }

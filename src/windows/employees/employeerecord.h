@@ -38,6 +38,17 @@ struct CheckedText {
 CheckedText checkZip(const QString& digits);
 CheckedText checkZip4(const QString& digits);
 std::optional<Msg> checkStateCode(const QString& code);
+// A foreign address needs its state or province and its postal code: the
+// refusals, in the window's order, each with the EE column it is about
+// (none for a U.S. address).
+struct FieldRefusal {
+    QString column;
+    Msg msg;
+};
+std::vector<FieldRefusal> foreignAddressProblems(bool usAddress, const QString& foreignState,
+                                                 const QString& foreignZip);
+// An employee taxed in NJ needs a gender ("F" or "M"); other states none.
+std::optional<Msg> checkGender(const QString& taxingState, const QString& sex);
 // Characters 23 to 40 of the street hold something the W-2 program drops.
 bool streetExceedsW2(const QString& street);
 

@@ -32,6 +32,17 @@ void fillRemits(V& v, const EmployerShown& er) {
 
 }  // namespace
 
+EmployerShown employerShownOf(const data::Row& employer) {
+    EmployerShown shown;
+    shown.rno = static_cast<int>(employer.integer(QStringLiteral("RNO")));
+    shown.general = loadCard(Card::General, employer);
+    shown.federal = loadCard(Card::Federal, employer);
+    shown.state = loadCard(Card::State, employer);
+    shown.local = loadCard(Card::Local, employer);
+    shown.employeeSettings = loadCard(Card::EmployeeSettings, employer);
+    return shown;
+}
+
 QString fitRateText(const QString& text, int width) {
     QString t = text.trimmed();
     if (t.size() > width && t.startsWith(QLatin1String("0."))) t.remove(0, 1);

@@ -167,6 +167,10 @@ struct EmployerShown {
     int employees = 0;  // rows of the employee list
 };
 
+// What the employer window shows for a stored employer row (its cards as
+// loaded, before any change): the values it hands to the windows it opens.
+EmployerShown employerShownOf(const data::Row& employer);
+
 // A rate text as the box shows it, fitted into `width` characters: the
 // leading zero goes first ("0.012345" -> ".012345"), so no digit is lost.
 QString fitRateText(const QString& text, int width);

@@ -30,34 +30,56 @@ QString employerKindOf(const NewEmployerForm& form) {
     return QStringLiteral("R");
 }
 
+QString storedTaxId(const QString& typed) { return padText(digitsOf(typed), 9); }
+
+bool employerOnFile(data::Database& db, const QString& taxId, const QString& taxingState) {
+    // Compared without the padding, so a row stored either way is found.
+    return db.scalar(QStringLiteral("SELECT count(*) FROM ER WHERE trim(TID) = ? AND trim(STFILE_1) = ?"),
+                     {digitsOf(taxId), taxingState.trimmed().toUpper()},
+                     QStringLiteral("Looking for the same employer"))
+               .toInt() > 0;
+}
+
+std::vector<NewEmployerProblem> newEmployerProblems(data::Database& db, const NewEmployerFields& f) {
+    std::vector<NewEmployerProblem> problems;
+    const auto refuse = [&](const char* column, Msg msg) { problems.push_back({QString::fromLatin1(column), msg}); };
+    if (f.name.trimmed().isEmpty()) refuse("N1", Msg::NameBlank);
+    bool taxIdOk = false;
+    switch (checkTaxId(f.taxId)) {
+    case TaxIdProblem::TooLong: refuse("TID", Msg::AddTaxIdTooLong); break;
+    case TaxIdProblem::Zero: refuse("TID", Msg::TaxIdZero); break;
+    case TaxIdProblem::None: taxIdOk = true; break;
+    }
+    if (f.street.trimmed().isEmpty()) refuse("STR", Msg::StreetBlank);
+    const QString addressState = f.addressState.trimmed();
+    if (!addressState.isEmpty() && !isStateCode(addressState)) refuse("ST_STATE", Msg::StateCodeNotValid);
+    if (!zipValid(f.zip)) refuse("ZIP", Msg::ZipNotFiveDigits);
+    if (!zip4Valid(f.zip4)) refuse("ZIP4", Msg::Zip4NotFourDigits);
+    const bool taxStateOk = isStateCode(f.taxingState);
+    if (!taxStateOk) refuse("STFILE_1", Msg::TaxStateNotValid);
+    if (taxIdOk && taxStateOk && employerOnFile(db, f.taxId, f.taxingState)) refuse("TID", Msg::AddDuplicate);
+    if (f.typesChosen == 0) refuse("TPYR", Msg::AddSelectType);
+    if (f.typesChosen > 1) refuse("TPYR", Msg::AddSelectOnlyOneType);
+    if (f.usAddress != QLatin1String("Y") && f.usAddress != QLatin1String("N"))
+        refuse("US_ADDRESS", Msg::AddUsAddressMissing);
+    return problems;
+}
+
 std::optional<Msg> checkNewEmployer(data::Database& db, const NewEmployerForm& form) {
     const CardTexts& g = form.general;
-    if (g.value(QStringLiteral("N1")).trimmed().isEmpty()) return Msg::NameBlank;
-    switch (checkTaxId(g.value(QStringLiteral("TID")))) {
-    case TaxIdProblem::TooLong: return Msg::AddTaxIdTooLong;
-    case TaxIdProblem::Zero: return Msg::TaxIdZero;
-    case TaxIdProblem::None: break;
-    }
-    if (g.value(QStringLiteral("STR")).trimmed().isEmpty()) return Msg::StreetBlank;
-    const QString addressState = g.value(QStringLiteral("ST_STATE")).trimmed();
-    if (!addressState.isEmpty() && !isStateCode(addressState)) return Msg::StateCodeNotValid;
-    if (!zipValid(g.value(QStringLiteral("ZIP")))) return Msg::ZipNotFiveDigits;
-    if (!zip4Valid(g.value(QStringLiteral("ZIP4")))) return Msg::Zip4NotFourDigits;
-    const QString taxState = g.value(QStringLiteral("STFILE_1")).trimmed().toUpper();
-    if (!isStateCode(taxState)) return Msg::TaxStateNotValid;
-
-    const QString tid = padText(digitsOf(g.value(QStringLiteral("TID"))), 9);
-    const int same = db.scalar(QStringLiteral("SELECT count(*) FROM ER WHERE TID = ? AND trim(STFILE_1) = ?"),
-                               {tid, taxState}, QStringLiteral("Looking for the same employer"))
-                         .toInt();
-    if (same > 0) return Msg::AddDuplicate;
-
-    const int kinds = int(form.regular) + int(form.agricultural) + int(form.household);
-    if (kinds == 0) return Msg::AddSelectType;
-    if (kinds > 1) return Msg::AddSelectOnlyOneType;
-    const QString us = form.foreign.value(QStringLiteral("US_ADDRESS"));
-    if (us != QLatin1String("Y") && us != QLatin1String("N")) return Msg::AddUsAddressMissing;
-    return std::nullopt;
+    NewEmployerFields fields;
+    fields.name = g.value(QStringLiteral("N1"));
+    fields.taxId = g.value(QStringLiteral("TID"));
+    fields.street = g.value(QStringLiteral("STR"));
+    fields.addressState = g.value(QStringLiteral("ST_STATE"));
+    fields.zip = g.value(QStringLiteral("ZIP"));
+    fields.zip4 = g.value(QStringLiteral("ZIP4"));
+    fields.taxingState = g.value(QStringLiteral("STFILE_1"));
+    fields.typesChosen = int(form.regular) + int(form.agricultural) + int(form.household);
+    fields.usAddress = form.foreign.value(QStringLiteral("US_ADDRESS"));
+    const std::vector<NewEmployerProblem> problems = newEmployerProblems(db, fields);
+    if (problems.empty()) return std::nullopt;
+    return problems.front().msg;
 }
 
 AddOutcome addEmployer(data::Database& db, int rno, const NewEmployerForm& form) {
@@ -70,7 +92,7 @@ AddOutcome addEmployer(data::Database& db, int rno, const NewEmployerForm& form)
             .set(QStringLiteral("N1"), padText(g.value(QStringLiteral("N1")), 30))
             .set(QStringLiteral("IDT"), g.value(QStringLiteral("IDT")) == QLatin1String("2") ? QStringLiteral("2")
                                                                                                : QStringLiteral("1"))
-            .set(QStringLiteral("TID"), padText(digitsOf(g.value(QStringLiteral("TID"))), 9))
+            .set(QStringLiteral("TID"), storedTaxId(g.value(QStringLiteral("TID"))))
             .set(QStringLiteral("TPYR"), employerKindOf(form))
             .set(QStringLiteral("STFILE_1"), padText(context.taxingState, 2));
         try {

@@ -207,6 +207,14 @@ TEST_F(EngineTest, SumsRoundedAfterEveryAdditionAndFilteredEmployees) {
     dollars.sumDecimals = 0;
     EXPECT_EQ(run(rno, 1, {}, {}, &dollars).gross, usd("20"));  // 10 + 10, not 20.80 rounded to 21
     EXPECT_EQ(run(rno, 1).gross, usd("20.80"));
+    // Lines in dollars over sums in cents: 10.40 + 10.40 = 20.80 for one
+    // employee is 21; 10.40 for each of two is 10 + 10 = 20.
+    StateDescription lines = description;
+    lines.lineDecimals = 0;
+    EXPECT_EQ(run(rno, 1, {}, {}, &lines).gross, usd("20"));
+    pay(a, QDate(2021, 3, 1), "10.40");
+    EXPECT_EQ(run(rno, 1, {}, {}, &lines).gross, usd("31"));  // 20.80 -> 21, then 21 + 10.40 -> 31
+    EXPECT_EQ(run(rno, 1, {}, {}, &dollars).gross, usd("30"));  // 10 + 10 -> 20, then 20 + 10 -> 30
 
     StateDescription noSeasonal = description;
     noSeasonal.include = [](const StateEmployee& e) { return e.seasonal == QLatin1String("N"); };

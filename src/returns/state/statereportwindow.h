@@ -1,0 +1,84 @@
+// What the state report windows built on the quarter engine share: the
+// heading, the tab control with its "Next ->" buttons, the quarter frame on
+// the first tab, the "Employee Sequence" menu, "Calculating ..." with its
+// bar, "Exit/Close", the employee grid, and the run of an opening, a
+// recalculation and a print. A state window adds its tabs and its lines.
+#pragma once
+
+#include "returns/period/periodwidgets.h"
+#include "returns/period/quarterframe.h"
+#include "returns/period/sequencemenu.h"
+#include "returns/state/stateengine.h"
+#include "ui/window.h"
+#include "windows/employers/employerwindowvalues.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTabWidget;
+
+namespace ovaft::ui {
+class Grid;
+}
+
+namespace ovaft::state {
+
+struct StateWindowOptions {
+    QString unit;      // "MA"
+    QString title;     // the window's caption
+    QString tabsName;  // "MATabs"
+    QStringList tabCaptions;
+    bool prepIdStep = true;
+    bool gridTaxableAndMonths = true;
+};
+
+class StateReportWindow : public ui::Window {
+    Q_OBJECT
+public:
+    StateReportWindow(employers::EmployerReportValues* values, StateWindowOptions options, QWidget* parent);
+    void load() override;
+    // Recalculate (cmdReset): the date checks, then the computation.
+    void recalculate();
+    const StateComputation& computation() const { return computation_; }
+
+protected:
+    // The description of the next computation (after takeLines()).
+    virtual const StateDescription& description() const = 0;
+    // The lines' opening values from the employer row.
+    virtual void startLines(const StateEmployer& employer) = 0;
+    // The lines from computation_ over `range`.
+    virtual void applyComputation(const StateQuarter& range) = 0;
+    virtual void showLines() = 0;
+    virtual void takeLines() = 0;
+
+    QWidget* tabPage(int index) const { return pages_.at(index); }
+    // The quarter frame on the first tab; the controls of every tab, the grid
+    // sfEEC among them, are built before finishTabs() wires them up and
+    // names the outputs a quarter click hides.
+    void addQuarterFrame();
+    void finishTabs(QList<QWidget*> outputs);
+    // Leaving `field` takes the fields, applies `rule` and shows the lines.
+    void onLeave(const QString& field, std::function<void()> rule);
+    // A print button: the fields taken, the document composed and previewed.
+    void print(const std::function<printing::Document()>& compose);
+
+    employers::EmployerReportValues* values_;
+    StateWindowOptions options_;
+    QTabWidget* tabs_ = nullptr;
+    ui::Grid* grid_ = nullptr;
+    period::QuarterFrame* frame_ = nullptr;
+    std::optional<StateEmployer> employer_;
+    StateComputation computation_;
+    int computedQuarter_ = 1;
+
+private:
+    void compute(const StateQuarter& range);
+    void disableAllButExit();
+
+    period::SequenceMenu* sequence_ = nullptr;
+    std::unique_ptr<period::CalculatingDisplay> calculating_;
+    std::vector<QWidget*> pages_;
+};
+
+}  // namespace ovaft::state
