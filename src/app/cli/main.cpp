@@ -13,6 +13,7 @@
 #include "returns/federal/federalforms.h"
 #include "returns/local/localcommand.h"
 #include "returns/state/statecommand.h"
+#include "returns/state/wagefile/wagefilecommand.h"
 #include "reports/reportcommands.h"
 
 #include <CLI/CLI.hpp>
@@ -268,6 +269,34 @@ void addStateCommand(CLI::App& app, Context& ctx) {
     });
 }
 
+void addWageFileCommand(CLI::App& app, Context& ctx) {
+    struct Args {
+        std::string state, out, authorization;
+        int employer = 0, quarter = 1;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sub = app.add_subcommand("wagefile", "the MA or TX quarterly wage file, or the NJ WR-30 file, of one employer");
+    sub->add_option("state", args->state, "MA, TX or NJ")->required();
+    sub->add_option("--employer", args->employer, "the employer number")->required()->check(CLI::Range(1, 9999));
+    sub->add_option("--quarter", args->quarter, "1 to 4, 5 for January to March of the next year")
+        ->required()
+        ->check(CLI::Range(1, 5));
+    sub->add_option("--out", args->out, "the folder of the side files and the wage file")->required();
+    sub->add_option("--authorization", args->authorization, "NJ: the authorization number when its side file has none");
+    sub->callback([&ctx, args] {
+        ctx.run = [&ctx, args] {
+            ovaft::wagefile::WageFileCommandArgs a;
+            a.dbPath = ctx.dbPath();
+            a.state = fromArg(args->state);
+            a.employer = args->employer;
+            a.quarter = args->quarter;
+            a.outFolder = fromArg(args->out);
+            a.authorization = fromArg(args->authorization);
+            return ovaft::wagefile::runWageFileCommand(a, ovaft::programValues(), ctx.out, ctx.err);
+        };
+    });
+}
+
 void addReportCommand(CLI::App& app, Context& ctx) {
     struct Args {
         std::string kind, from, to, date, order = "entry", pdf, detail = "full";
@@ -385,6 +414,7 @@ int main(int argc, char** argv) {
     addPrintAllCommand(app, ctx);
     addReportCommand(app, ctx);
     addLocalCommands(app, ctx);
+    addWageFileCommand(app, ctx);
 
     try {
         app.parse(argc, argv);

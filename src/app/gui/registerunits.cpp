@@ -11,6 +11,7 @@
 #include "windows/payroll/paydetail.h"
 #include "windows/shell/ovmain.h"
 #include "returns/state/register.h"
+#include "returns/state/wagefile/icesadialog.h"
 #include "reports/taxliabilityreport.h"
 #include "reports/withheldtaxreport.h"
 #include "returns/local/localpa.h"
@@ -24,6 +25,7 @@ void registerUnits() {
     ovaft::employees::registerEmployeeAddWindow();
     ovaft::paydetail::registerPayDetailWindow();
     ovaft::state::registerStateWindows();
+    ovaft::wagefile::registerWageFileDialogs();
     ovaft::federal::registerFederalWindows();
     ovaft::reports::registerTaxLiabilityReportWindow();
     ovaft::reports::registerWithheldTaxReportWindow();

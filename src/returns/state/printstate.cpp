@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "returns/period/heading.h"
+#include "returns/state/wagefile/wagefilesources.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
 
@@ -44,8 +45,8 @@ PrintStateWindow::PrintStateWindow(GenericReportValues* values, QWidget* parent)
         {date, ControlKind::Group, s("Date Quarter Ended   (Report date for State Report)"), {120, 6240, 4200, 660}},
         {s("ioReportDate"), ControlKind::Label, QString(), {240, 300, 1200, 255}, date, bold},
         {s("DMW"), ControlKind::Button, s("Print State Report"), {4560, 6360, 2400, 420}},
-        {s("CmdMAEftAdd"), ControlKind::Button, s("Create MA WR-1 Magnetic Media file"), {4560, 6900, 3600, 375}},
-        {s("CmdNJEFTAdd"), ControlKind::Button, s("Create NJ WR-30 Magnetic Media file"), {4560, 6900, 3600, 375}},
+        {s("CmdMAEftAdd"), ControlKind::Button, s("Create WR-1 Magnetic Media/Text file "), {4560, 6900, 3600, 375}},
+        {s("CmdNJEFTAdd"), ControlKind::Button, s("Create WR30 Magnetic Media/Text file "), {4560, 6900, 3600, 375}},
         {s("loading"), ControlKind::Label, s("Opening . . ."), {120, 7020, 2400, 255}, {}, bold},
         {s("PBar"), ControlKind::Progress, QString(), {120, 7320, 4200, 255}},
         {s("cmdCancel"), ControlKind::Button, s("Close"), {8925, 6900, 1455, 375}},
@@ -67,11 +68,8 @@ PrintStateWindow::PrintStateWindow(GenericReportValues* values, QWidget* parent)
                                                             control<QProgressBar>(s("PBar")));
     connect(control<QPushButton>(s("cmdCancel")), &QPushButton::clicked, this, [this] { closeWindow(); });
     connect(control<QPushButton>(s("DMW")), &QPushButton::clicked, this, &PrintStateWindow::print);
-    // The wage files are not part of this build yet.
-    connect(control<QPushButton>(s("CmdMAEftAdd")), &QPushButton::clicked, this,
-            [this] { ui::openWindow(s("MAEFT"), this); });
-    connect(control<QPushButton>(s("CmdNJEFTAdd")), &QPushButton::clicked, this,
-            [this] { ui::openWindow(s("NJEFT"), this); });
+    connect(control<QPushButton>(s("CmdMAEftAdd")), &QPushButton::clicked, this, [this] { openWageFile(s("MAEFT")); });
+    connect(control<QPushButton>(s("CmdNJEFTAdd")), &QPushButton::clicked, this, [this] { openWageFile(s("NJEFT")); });
     setEscapeButton(control<QPushButton>(s("cmdCancel")));
 }
 
@@ -132,6 +130,17 @@ void PrintStateWindow::print() {
     ui::BusyPointer busy;
     const auto doc = composeGenericReport(report_);
     if (doc) period::previewDocument(*doc, this);
+}
+
+void PrintStateWindow::openWageFile(const QString& unit) {
+    const wagefile::ReceivedEmployer received{values_->tid.trimmed(),    values_->employerName.trimmed(),
+                                              values_->taxingState.trimmed(), values_->street.trimmed(),
+                                              values_->city.trimmed(),   values_->zip.trimmed(),
+                                              values_->zip4.trimmed()};
+    wagefile::WageFileDialogValues v = unit == QLatin1String("NJEFT")
+                                           ? wagefile::newJerseyValues(report_, received, values_->reportDate.trimmed())
+                                           : wagefile::massachusettsValues(report_, received, values_->reportDate.trimmed());
+    ui::openWindow(unit, &v, this);
 }
 
 void registerPrintStateWindow() {

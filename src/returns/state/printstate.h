@@ -25,6 +25,8 @@ public:
 
 private:
     void print();
+    // MAEFT or NJEFT over this report's rows.
+    void openWageFile(const QString& unit);
     GenericReportValues* values_;
     ui::Grid* grid_ = nullptr;
     std::unique_ptr<period::CalculatingDisplay> loading_;

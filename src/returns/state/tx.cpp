@@ -1,6 +1,7 @@
 #include "returns/state/tx.h"
 
 #include "returns/period/quarters.h"
+#include "returns/state/wagefile/wagefilesources.h"
 #include "ui/grid.h"
 #include "ui/masks.h"
 #include "ui/messages.h"
@@ -248,8 +249,14 @@ void TxWindow::connectHandlers() {
     onClick("cmdPrintC3", [this] { printC3(); });
     onClick("cmdPrintC3V", [this] { printC3V(); });
     onClick("cmdPrintC4", [this] { printC4(); });
-    // The wage file is not part of this build yet.
-    onClick("cmdTXEftAdd", [this] { ui::openWindow(QStringLiteral("TXEFT"), this); });
+    onClick("cmdTXEftAdd", [this] {
+        if (!employer_) return;
+        takeLines();
+        wagefile::WageFileDialogValues v =
+            wagefile::texasValues(*employer_, c3_, computation_, computedQuarter_, programValues());
+        v.databasePath = period::databaseFile();
+        ui::openWindow(QStringLiteral("TXEFT"), &v, this);
+    });
     connect(quarter_, &period::QuarterFrame::resetClicked, this, &TxWindow::recalculate);
     connect(sequence_, &period::SequenceMenu::changed, this, [this] {
         tabs_->setCurrentIndex(0);
