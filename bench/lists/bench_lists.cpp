@@ -100,10 +100,10 @@ void BM_MainListOf5000Employers(benchmark::State& state) {
             QStringLiteral("SELECT RNO, N1, IDT, TID, TPYR, ADDR1, STR, CITY, ST_STATE, ZIP, ZIP4, STFILE_1 FROM ER ORDER BY "
                            "N1 COLLATE NOCASE, STFILE_1 COLLATE NOCASE, RNO"),
             [&] {
+                const auto employers = shell::listEmployers(db, shell::EmployerOrder::ByName, shell::EmployerTypeFilter::All);
                 std::vector<QStringList> rows;
-                for (const shell::EmployerListRow& r :
-                     shell::listEmployers(db, shell::EmployerOrder::ByName, shell::EmployerTypeFilter::All))
-                    rows.push_back(shell::listFields(r));
+                rows.reserve(employers.size());
+                for (const shell::EmployerListRow& r : employers) rows.push_back(shell::listFields(r));
                 grid.setRows(std::move(rows));
                 grid.selectRow(0);
                 QApplication::processEvents();

@@ -3,6 +3,8 @@
 #include "core/fixedtext.h"
 #include "data/bulk.h"
 
+#include <algorithm>
+
 namespace ovaft::shell {
 
 namespace {
@@ -54,10 +56,9 @@ std::vector<EmployerListRow> queryEmployers(data::Database& db, EmployerOrder or
 }
 
 std::vector<EmployerListRow> listEmployers(data::Database& db, EmployerOrder order, EmployerTypeFilter filter) {
-    std::vector<EmployerListRow> out;
-    for (EmployerListRow& e : queryEmployers(db, order)) {
-        if (passesFilter(filter, e.type)) out.push_back(std::move(e));
-    }
+    std::vector<EmployerListRow> out = queryEmployers(db, order);
+    out.erase(std::remove_if(out.begin(), out.end(), [filter](const EmployerListRow& e) { return !passesFilter(filter, e.type); }),
+              out.end());
     return out;
 }
 

@@ -235,6 +235,24 @@ TEST_F(MainWindow, DoubleClickAndEnterOpenTheEmployer) {
     EXPECT_EQ(windows.count("EMPLOYER"), 2);
 }
 
+TEST_F(MainWindow, EnterPressesTheFocusedButtonNotTheDefaultOne) {
+    addEmployer(1, QStringLiteral("ALPHA"));
+    auto w = open();
+    t::RecordingWindows windows;
+    windows.onOpen("EMPLOYER", [&](const t::RecordingWindows::Call& call, QWidget*) {
+        call.valuesAs<EmployerWindowValues>()->taxIdChange = QStringLiteral("N");
+    });
+    w->show();
+    // Focus on "Add New Employer": Enter adds, it does not show the selected employer.
+    auto* add = t::controlAs<QPushButton>(w.get(), QStringLiteral("cmdAddEmployer"));
+    add->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w->focusWidget() ? w->focusWidget() : add, &enter);
+    w->hide();
+    EXPECT_EQ(windows.count("EMPLOYERADD"), 1);
+    EXPECT_EQ(windows.count("EMPLOYER"), 0);
+}
+
 TEST_F(MainWindow, AddNewEmployerWithAFilterResetsItFirst) {
     addEmployer(1, QStringLiteral("HOUSEHOLD"), QStringLiteral("H"));
     auto w = open();
