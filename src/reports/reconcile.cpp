@@ -173,8 +173,12 @@ void copyLine(federal::Form941& to, const federal::Form941& from, const QString&
 QString quarterName(int programQuarter) { return QStringLiteral("Q%1").arg(programQuarter); }
 
 void compareForms(Check& c, const federal::Form941& expected, const federal::Form941& found, const QString& prefix) {
-    for (const QString& label : comparedLabels())
+    for (const QString& label : comparedLabels()) {
+        // A line without a column is derived again at every opening: nothing saved to differ.
+        const federal::Form941Field* field = federal::form941Field(label);
+        if (!field || field->column.isEmpty()) continue;
         c.compare(amountOf(expected, label), amountOf(found, label), prefix + QStringLiteral(" line ") + label);
+    }
 }
 
 struct QuarterChecks {

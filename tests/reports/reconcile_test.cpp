@@ -1,0 +1,177 @@
+// The year-end reconciliation on small databases: a clean quarter agrees on
+// every check, and each kind of disagreement is found where it is.
+#include "fixture.h"
+#include "payroll/payrecords.h"
+#include "reports/reconcile.h"
+#include "reports/reconcilecommand.h"
+#include "returns/federal/consolidated941.h"
+#include "returns/federal/form940.h"
+#include "returns/federal/form941.h"
+#include "returns/federal/scheduleb.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace ovaft::reports {
+namespace {
+
+using testing::Person;
+using testing::ReportDb;
+using testing::usd;
+
+const QDate kQ1End(2021, 3, 31);
+
+// Employers 1 and 2 of one EIN in Texas: Adams (0001) and Baker (0002) with
+// employer 1, Clark (0003) with employer 2, each paid 1000.00 with 100.00
+// withheld on 01/15, 02/15 and 03/15/21. Every return of the first quarter
+// and the year is saved as the windows save it.
+class Reconcile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.addEmployer(QStringLiteral("TX"));
+        db.addEmployer(QStringLiteral("TX"), {}, 2);
+        const char* names[] = {"Adams", "Baker", "Clark"};
+        for (int e = 1; e <= 3; ++e) {
+            Person p;
+            p.eeno = e;
+            p.last = QString::fromLatin1(names[e - 1]);
+            p.ssn = QStringLiteral("12345678%1").arg(e);
+            db.addEmployee(p, e == 3 ? 2 : 1);
+            payroll::PayAmounts pay = ReportDb::wages(usd("1000.00"));
+            pay.fitwh = usd("100.00");
+            pay.sswh = usd("62.00");
+            pay.mcwh = usd("14.50");
+            for (int month = 1; month <= 3; ++month) db.addPay(e, QDate(2021, month, 15), pay);
+        }
+        auto d = db.open();
+        d.exec(QStringLiteral("UPDATE EE SET FIT_FLG = 'Y', FIT_WHFLG = 'Y', SST_FLG = 'Y', MED_FLG = 'Y'"));
+        for (int er = 1; er <= 2; ++er) {
+            ASSERT_TRUE(federal::openForm941(d, er, "R", "TX", kQ1End, true).refusal.empty());
+            ASSERT_TRUE(federal::openScheduleB(d, er, "R", kQ1End, true).refusal.empty());
+        }
+        ASSERT_TRUE(federal::openConsolidated941(d, 1, "TX", kQ1End, true).refusal.empty());
+        ASSERT_FALSE(returns::openForm940(d, programValues(), 1, "2021", true).refusal.has_value());
+    }
+    Reconciliation reconcile(int employer = 1) {
+        auto d = db.open();
+        return reconcileEmployer(d, employer);
+    }
+    ReportDb db;
+};
+
+const CheckResult& check(const Reconciliation& r, const QString& key) {
+    for (const CheckResult& c : r.checks)
+        if (c.key == key) return c;
+    throw std::runtime_error("no check " + key.toStdString());
+}
+
+TEST_F(Reconcile, ACleanQuarterAgreesOnEveryCheck) {
+    const Reconciliation r = reconcile();
+    EXPECT_TRUE(r.agrees());
+    EXPECT_EQ(r.employees, 2);
+    EXPECT_EQ(r.payRecords, 6);
+    for (const char* key : {"records", "limits", "form941", "scheduleb", "consolidated941", "form940", "w2", "state"}) {
+        const CheckResult& c = check(r, QString::fromLatin1(key));
+        EXPECT_TRUE(c.agrees()) << key;
+        EXPECT_GT(c.compared, 0) << key << " compared nothing: " << c.skipped;
+    }
+}
+
+struct Place {
+    const char* check;
+    int employee;
+    QDate payDate;
+    const char* line;
+    const char* expected;
+    const char* found;
+};
+
+struct Case {
+    const char* name;
+    std::function<void(data::Database&)> change;
+    std::vector<Place> found;  // each must be among the differences (others may follow from it)
+};
+
+void exec(data::Database& d, const QString& sql) { d.exec(sql); }
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(Reconcile, EachDisagreementIsFoundAndPlaced) {
+    const std::vector<Case> cases = {
+        {"a pay record changed after its 941 was saved",
+         [](data::Database& d) {
+             payroll::PayEntry entry;
+             entry.taxableWages = usd("1200.00");
+             entry.federalWithheld = usd("100.00");
+             payroll::enterPayRecord(d, 2, QDate(2021, 2, 15), entry, payroll::loadEmployerTaxSwitches(d, 1));
+         },
+         {{"form941", 0, {}, "941 Q1 line 2", "6200.00", "6000.00"},
+          {"form941", 0, {}, "941 Q1 line 5a_1", "6200.00", "6000.00"},
+          {"scheduleb", 0, QDate(2021, 2, 15), "Schedule B Q1 month 2 day 15", nullptr, nullptr}}},
+        {"a YTD_ column edited in the database",
+         [](data::Database& d) {
+             exec(d, "UPDATE PR SET YTD_FIT = YTD_FIT + 10000 WHERE EENO = 2 AND PDATE = '2021-02-15'");
+         },
+         {{"records", 2, QDate(2021, 2, 15), "YTD_FIT", "2000.00", "2001.00"}}},
+        {"the second row of the EIN missing from the consolidated copy",
+         [](data::Database& d) {
+             const auto alone = federal::loadForm941(d, federal::CopyTable::F941, 1, kQ1End);
+             federal::updateForm941(d, federal::CopyTable::C941, 1, kQ1End, *alone);
+         },
+         {{"consolidated941", 0, {}, "C941 Q1 line 2", "9000.00", "6000.00"},
+          {"consolidated941", 0, {}, "C941 Q1 line 1", nullptr, nullptr}}},
+        {"FUTA wages over 7,000 for one employee",
+         [](data::Database& d) {
+             exec(d, "UPDATE PR SET PP_FUTA = PP_FUTA + 70000000 WHERE EENO = 1 AND PDATE = '2021-01-15'");
+             exec(d, "UPDATE PR SET QTD_FUTA = QTD_FUTA + 70000000, YTD_FUTA = YTD_FUTA + 70000000 WHERE EENO = 1");
+         },
+         {{"form940", 1, {}, "FUTA wages of the year", "7000.00", "10000.00"}}},
+        {"a W-2 total that differs from the four quarters",
+         [](data::Database& d) {
+             exec(d, "UPDATE PR SET YTD_FITWH = YTD_FITWH + 50000 WHERE EENO = 1 AND PDATE = '2021-03-15'");
+         },
+         {{"w2", 1, {}, "W-2 box 2", "300.00", "305.00"},
+          {"records", 1, QDate(2021, 3, 15), "YTD_FITWH", "300.00", "305.00"}}},
+        {"withholding of a record above its wages",
+         [](data::Database& d) {
+             exec(d, "UPDATE PR SET PP_FITWH = 10000000, QTD_FITWH = QTD_FITWH + 9000000, "
+                     "YTD_FITWH = YTD_FITWH + 9000000 WHERE EENO = 2 AND PDATE >= '2021-03-15'");
+         },
+         {{"limits", 2, QDate(2021, 3, 15), "PP_FITWH", "1000.00", "1000.00"},
+          {"form941", 0, {}, "941 Q1 line 3", "1500.00", "600.00"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = fileBytes(db.path());
+        {
+            auto d = db.open();
+            c.change(d);
+        }
+        const Reconciliation r = reconcile();
+        EXPECT_FALSE(r.agrees());
+        for (const Place& p : c.found) {
+            const CheckResult& ch = check(r, QString::fromLatin1(p.check));
+            const auto it = std::find_if(ch.differences.begin(), ch.differences.end(), [&](const Difference& d) {
+                return d.employee == p.employee && d.payDate == p.payDate && d.line == QLatin1String(p.line);
+            });
+            ASSERT_NE(it, ch.differences.end()) << p.check << " " << p.line;
+            if (p.expected) EXPECT_EQ(it->expected, usd(p.expected)) << p.line;
+            if (p.found) EXPECT_EQ(it->found, usd(p.found)) << p.line;
+            EXPECT_EQ(it->difference(), it->found - it->expected);
+        }
+        QFile f(db.path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(before);
+    }
+}
+
+}  // namespace
+}  // namespace ovaft::reports
