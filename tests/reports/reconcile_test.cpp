@@ -10,6 +10,7 @@
 #include "returns/federal/scheduleb.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -171,6 +172,90 @@ TEST_F(Reconcile, EachDisagreementIsFoundAndPlaced) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(before);
     }
+}
+
+
+struct Outcome {
+    int status = -1;
+    QString out, err;
+};
+
+Outcome runCli(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(OVAFT_CLI_PATH), args);
+    Outcome r;
+    if (!p.waitForFinished(120000)) return r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// The sample company with every quarterly return, Schedule B and Form 940 saved.
+class SampleCompany : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fillProgramValues(programValues());
+        path = dir.filePath(QStringLiteral("ROVUZEDI1.mdb"));
+        QProcess load;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("OVAFT_CLI"), QStringLiteral(OVAFT_CLI_PATH));
+        load.setProcessEnvironment(env);
+        load.start(QStringLiteral("sh"), {QStringLiteral(OVAFT_EXAMPLES_DIR "/load.sh"), path});
+        ASSERT_TRUE(load.waitForFinished(300000));
+        ASSERT_EQ(load.exitCode(), 0) << load.readAllStandardError().toStdString();
+        for (const char* employer : {"1", "2", "3"}) {
+            for (const char* end : {"03/31/21", "06/30/21", "09/30/21", "12/31/21", "03/31/22"}) {
+                for (const char* form : {"941", "941b"}) {
+                    const Outcome o = runCli({"--db", path, "form", form, "--employer", employer, "--quarter-end", end,
+                                              "--save"});
+                    ASSERT_EQ(o.status, 0) << form << " " << end << ": " << o.err.toStdString();
+                }
+            }
+            const Outcome o = runCli({"--db", path, "form", "940", "--employer", employer, "--year", "2021", "--save"});
+            ASSERT_EQ(o.status, 0) << o.err.toStdString();
+        }
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_F(SampleCompany, ReconcilesAfterItsReturnsAreSavedAndNamesALaterChange) {
+    const Outcome all = runCli({"--db", path, "reconcile", "--all"});
+    EXPECT_EQ(all.status, 0) << all.out.toStdString() << all.err.toStdString();
+    EXPECT_EQ(all.out.count(QStringLiteral(": agrees\n")), 3) << all.out.toStdString();
+
+    {
+        auto d = data::Database::open(path);
+        payroll::PayEntry entry;
+        entry.taxableWages = usd("1250.00");
+        entry.federalWithheld = usd("140.00");
+        payroll::enterPayRecord(d, 1, QDate(2021, 5, 7), entry, payroll::loadEmployerTaxSwitches(d, 1));
+    }
+    const QString pdf = dir.filePath(QStringLiteral("reconcile.pdf"));
+    const Outcome changed = runCli({"--db", path, "reconcile", "--employer", "1", "--json", "--pdf", pdf});
+    ASSERT_EQ(changed.status, 1) << changed.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(changed.out.toUtf8()).object();
+    EXPECT_FALSE(o.value(QStringLiteral("agrees")).toBool());
+    QStringList places;
+    for (const QJsonValue c : o.value(QStringLiteral("checks")).toArray())
+        for (const QJsonValue d : c.toObject().value(QStringLiteral("differences")).toArray()) {
+            const QJsonObject diff = d.toObject();
+            places << diff.value(QStringLiteral("check")).toString() + QLatin1Char(' ') +
+                          diff.value(QStringLiteral("pay_date")).toString() + QLatin1Char(' ') +
+                          diff.value(QStringLiteral("line")).toString();
+        }
+    EXPECT_TRUE(places.contains(QStringLiteral("form941  941 Q2 line 2"))) << places.join('|').toStdString();
+    EXPECT_TRUE(places.contains(QStringLiteral("form941  941 Q2 line 3"))) << places.join('|').toStdString();
+    EXPECT_TRUE(places.contains(QStringLiteral("scheduleb 05/07/21 Schedule B Q2 month 2 day 7")))
+        << places.join('|').toStdString();
+    // Quarters before the change still agree.
+    EXPECT_FALSE(places.join('|').contains(QStringLiteral("Q1"))) << places.join('|').toStdString();
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+    const Outcome missing = runCli({"--db", path, "reconcile", "--employer", "77"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("Employer 0077 not found."))) << missing.err.toStdString();
 }
 
 }  // namespace
