@@ -11,6 +11,7 @@
 #include "windows/payroll/paydetail.h"
 #include "windows/shell/ovmain.h"
 #include "returns/state/register.h"
+#include "reports/reconcilewindow.h"
 #include "reports/taxliabilityreport.h"
 #include "reports/withheldtaxreport.h"
 
@@ -26,6 +27,7 @@ void registerUnits() {
     ovaft::federal::registerFederalWindows();
     ovaft::reports::registerTaxLiabilityReportWindow();
     ovaft::reports::registerWithheldTaxReportWindow();
+    ovaft::reports::registerReconcileWindow();
     ovaft::interchange::registerInterchangeWindows();
     ovaft::shell::registerShellWindows();
 }
