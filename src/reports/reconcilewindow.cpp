@@ -77,7 +77,14 @@ void ReconcileWindow::load() {
     lblEmployer_->setText(QStringLiteral("Employer %1").arg(eenoText(employer_)));
     cmdPrint_->setEnabled(false);
     cmdSavePdf_->setEnabled(false);
-    // Shown first, so the progress bar is seen while it runs.
+    runWhenShown_ = true;
+}
+
+void ReconcileWindow::showEvent(QShowEvent* event) {
+    ui::Window::showEvent(event);
+    // Runs once the window is on the screen, so the progress bar is seen.
+    if (!runWhenShown_) return;
+    runWhenShown_ = false;
     QMetaObject::invokeMethod(this, &ReconcileWindow::cmdGoClick, Qt::QueuedConnection);
 }
 

@@ -30,10 +30,14 @@ public:
 
     const std::optional<Reconciliation>& result() const { return result_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void show(const Reconciliation& r);
 
     int employer_ = 0;
+    bool runWhenShown_ = false;
     QLabel* lblEmployer_;
     QLabel* lblSummary_;
     QLabel* lblProgress_;

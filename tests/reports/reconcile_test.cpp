@@ -1,6 +1,6 @@
 // The year-end reconciliation on small databases: a clean quarter agrees on
 // every check, and each kind of disagreement is found where it is.
-#include "fixture.h"
+#include "reconcilefixture.h"
 #include "payroll/payrecords.h"
 #include "reports/reconcile.h"
 #include "reports/reconcilecommand.h"
@@ -25,39 +25,12 @@ using testing::Person;
 using testing::ReportDb;
 using testing::usd;
 
-const QDate kQ1End(2021, 3, 31);
+using testing::kQ1End;
 
-// Employers 1 and 2 of one EIN in Texas: Adams (0001) and Baker (0002) with
-// employer 1, Clark (0003) with employer 2, each paid 1000.00 with 100.00
-// withheld on 01/15, 02/15 and 03/15/21. Every return of the first quarter
-// and the year is saved as the windows save it.
+// Employers 1 and 2 of one EIN with every return of the first quarter saved.
 class Reconcile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        db.addEmployer(QStringLiteral("TX"));
-        db.addEmployer(QStringLiteral("TX"), {}, 2);
-        const char* names[] = {"Adams", "Baker", "Clark"};
-        for (int e = 1; e <= 3; ++e) {
-            Person p;
-            p.eeno = e;
-            p.last = QString::fromLatin1(names[e - 1]);
-            p.ssn = QStringLiteral("12345678%1").arg(e);
-            db.addEmployee(p, e == 3 ? 2 : 1);
-            payroll::PayAmounts pay = ReportDb::wages(usd("1000.00"));
-            pay.fitwh = usd("100.00");
-            pay.sswh = usd("62.00");
-            pay.mcwh = usd("14.50");
-            for (int month = 1; month <= 3; ++month) db.addPay(e, QDate(2021, month, 15), pay);
-        }
-        auto d = db.open();
-        d.exec(QStringLiteral("UPDATE EE SET FIT_FLG = 'Y', FIT_WHFLG = 'Y', SST_FLG = 'Y', MED_FLG = 'Y'"));
-        for (int er = 1; er <= 2; ++er) {
-            ASSERT_TRUE(federal::openForm941(d, er, "R", "TX", kQ1End, true).refusal.empty());
-            ASSERT_TRUE(federal::openScheduleB(d, er, "R", kQ1End, true).refusal.empty());
-        }
-        ASSERT_TRUE(federal::openConsolidated941(d, 1, "TX", kQ1End, true).refusal.empty());
-        ASSERT_FALSE(returns::openForm940(d, programValues(), 1, "2021", true).refusal.has_value());
-    }
+    void SetUp() override { testing::addReconcileSample(db); }
     Reconciliation reconcile(int employer = 1) {
         auto d = db.open();
         return reconcileEmployer(d, employer);
