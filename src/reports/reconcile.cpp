@@ -2,10 +2,12 @@
 
 #include "core/dates.h"
 #include "core/programvalues.h"
+#include "data/bulk.h"
 #include "interchange/w2amounts.h"
 #include "payroll/payrecords.h"
 #include "printing/plainreport.h"
 #include "reports/reportpages.h"
+#include "returns/common/payperiod.h"
 #include "returns/common/returnperiod.h"
 #include "returns/federal/consolidated941.h"
 #include "returns/federal/form940.h"
@@ -14,7 +16,10 @@
 #include "returns/state/statedispatch.h"
 #include "returns/state/stateengine.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
+#include <unordered_map>
 
 namespace ovaft::reports {
 
@@ -28,8 +33,8 @@ const Money kFutaWageBase = Money::fromDollars(7000);
 struct EmployeeData {
     data::Row ee;
     payroll::EmployeeTaxSettings settings;
-    std::vector<data::Row> rows;       // PR rows by pay date
-    std::vector<PayRecord> records;    // the same, typed
+    std::vector<PayRecord> records;  // by pay date
+    std::optional<data::Row> w2Source;  // the record whose YTD_ columns the W-2 takes
 };
 
 struct Inputs {
@@ -38,17 +43,20 @@ struct Inputs {
     std::vector<EmployeeData> employees;
 };
 
+QString keyText(int key) { return QStringLiteral("%1").arg(key, 4, 10, QLatin1Char('0')); }
+
 Inputs readInputs(data::Database& db, int employer) {
     Inputs in;
     const auto er = returns::readEmployer(db, employer);
-    if (!er) throw ReconcileError(QStringLiteral("Employer %1 not found.").arg(employer, 4, 10, QLatin1Char('0')));
+    if (!er) throw ReconcileError(QStringLiteral("Employer %1 not found.").arg(keyText(employer)));
     in.er = *er;
     in.heading = returns::employerHeadingOf(*er);
     if (in.heading.type.trimmed() != QLatin1String("R"))
-        throw ReconcileError(QStringLiteral("Employer %1 is not a regular employer; only regular employers are reconciled.")
-                                 .arg(employer, 4, 10, QLatin1Char('0')));
+        throw ReconcileError(
+            QStringLiteral("Employer %1 is not a regular employer; only regular employers are reconciled.")
+                .arg(keyText(employer)));
     const QString key = QString::number(employer);
-    std::map<int, size_t> index;
+    std::unordered_map<int, size_t> index;
     for (data::Row& ee : db.select(QStringLiteral("SELECT * FROM EE WHERE ERNO = %1 ORDER BY EENO").arg(key), {},
                                    QStringLiteral("EE"), QStringLiteral("Reading the employees"))) {
         EmployeeData e;
@@ -57,16 +65,31 @@ Inputs readInputs(data::Database& db, int employer) {
         e.ee = std::move(ee);
         in.employees.push_back(std::move(e));
     }
-    for (data::Row& pr :
-         db.select(QStringLiteral("SELECT PR.* FROM PR JOIN EE ON EE.EENO = PR.EENO WHERE EE.ERNO = %1 "
-                                  "ORDER BY PR.EENO, PR.PDATE")
-                       .arg(key),
-                   {}, QStringLiteral("PR"), QStringLiteral("Reading the pay records"))) {
+    // Every pay record in one pass of the bulk path, every column.
+    data::PayRecordQuery q;
+    q.employers = {employer};
+    q.columns = {QStringLiteral("TAXST"), QStringLiteral("QNO"), QStringLiteral("QYR"), QStringLiteral("PP_NJWKS"),
+                 QStringLiteral("QTD_NJWKS")};
+    for (const payroll::AmountField& f : payroll::amountFields())
+        for (const char* family : {"PP_", "QTD_", "YTD_"}) q.columns << QLatin1String(family) + QLatin1String(f.suffix);
+    std::optional<payroll::PayRecordMapping> mapping;
+    data::Bulk(db).readPayRecords(q, [&](const data::BulkRow& row) {
+        const auto it = index.find(static_cast<int>(row.integer(1)));
+        if (it == index.end()) return;
+        if (!mapping) mapping.emplace(row.shape());
+        in.employees[it->second].records.push_back(mapping->read(row));
+    });
+    // The W-2 source record of each employee: the last one on or before the
+    // year end (the W-2 rule then takes it or, of another year, none).
+    const ProgramValues& pv = programValues();
+    const QString yearEnd = pv.quarterEndDate[3].toString(Qt::ISODate);
+    for (data::Row& pr : db.select(
+             QStringLiteral("SELECT PR.* FROM PR JOIN EE ON EE.EENO = PR.EENO WHERE EE.ERNO = %1 AND PR.PDATE = "
+                            "(SELECT MAX(P.PDATE) FROM PR P WHERE P.EENO = PR.EENO AND P.PDATE <= '%2')")
+                 .arg(key, yearEnd),
+             {}, QStringLiteral("PR"), QStringLiteral("Reading the pay records of the year end"))) {
         const auto it = index.find(static_cast<int>(pr.integer(QStringLiteral("EENO"))));
-        if (it == index.end()) continue;
-        EmployeeData& e = in.employees[it->second];
-        e.records.push_back(payroll::payRecordFromRow(pr));
-        e.rows.push_back(std::move(pr));
+        if (it != index.end()) in.employees[it->second].w2Source = std::move(pr);
     }
     return in;
 }
@@ -96,22 +119,37 @@ private:
 
 // ---------------------------------------------------------------- records
 
+// The QTD_ and YTD_ column names in the order of payroll::amountFields().
+struct TotalColumns {
+    std::vector<QString> qtd, ytd;
+    std::vector<bool> fx1;
+    TotalColumns() {
+        for (const payroll::AmountField& f : payroll::amountFields()) {
+            const QString suffix = QString::fromLatin1(f.suffix);
+            qtd.push_back(QStringLiteral("QTD_") + suffix);
+            ytd.push_back(QStringLiteral("YTD_") + suffix);
+            fx1.push_back(suffix == QLatin1String("FX1"));
+        }
+    }
+};
+
 CheckResult checkRecords(const Inputs& in) {
     Check c(QStringLiteral("records"), QStringLiteral("Pay record totals"));
+    static const TotalColumns columns;
+    const auto& fields = payroll::amountFields();
     for (const EmployeeData& e : in.employees) {
         const PayRecord* previous = nullptr;
         for (const PayRecord& rec : e.records) {
             const payroll::PriorTotals prior = payroll::priorTotals(rec, previous);
-            for (const payroll::AmountField& f : payroll::amountFields()) {
-                const QString suffix = QString::fromLatin1(f.suffix);
+            for (size_t i = 0; i < fields.size(); ++i) {
+                const auto member = fields[i].member;
                 // An empty QTD_FX1/YTD_FX1 carries the prior total by design.
-                const bool fx1 = suffix == QLatin1String("FX1");
-                if (!(fx1 && rec.qtdFx1Empty))
-                    c.compare(prior.qtd.*f.member + rec.pp.*f.member, rec.qtd.*f.member, QStringLiteral("QTD_") + suffix,
-                              rec.employee, rec.payDate);
-                if (!(fx1 && rec.ytdFx1Empty))
-                    c.compare(prior.ytd.*f.member + rec.pp.*f.member, rec.ytd.*f.member, QStringLiteral("YTD_") + suffix,
-                              rec.employee, rec.payDate);
+                if (!(columns.fx1[i] && rec.qtdFx1Empty))
+                    c.compare(prior.qtd.*member + rec.pp.*member, rec.qtd.*member, columns.qtd[i], rec.employee,
+                              rec.payDate);
+                if (!(columns.fx1[i] && rec.ytdFx1Empty))
+                    c.compare(prior.ytd.*member + rec.pp.*member, rec.ytd.*member, columns.ytd[i], rec.employee,
+                              rec.payDate);
             }
             previous = &rec;
         }
@@ -181,6 +219,30 @@ void compareForms(Check& c, const federal::Form941& expected, const federal::For
     }
 }
 
+// The liabilities of the quarter's pay dates, walked as Schedule B walks
+// them: an employee's records carrying the quarter, or dated on its last day,
+// up to that day.
+federal::ScheduleB payDateLiabilities(const Inputs& in, const returns::ReportPeriod& period) {
+    federal::ScheduleB s;
+    const QDate end = period.quarterEnd;
+    const QString quarter = period.quarterText();
+    for (const EmployeeData& e : in.employees) {
+        if (e.ee.text(QStringLiteral("TPYR")).trimmed() != in.heading.type.trimmed()) continue;
+        for (const PayRecord& r : e.records) {
+            if (!r.payDate.isValid()) continue;
+            if (!(r.year == period.year && r.quarter == quarter) && r.payDate != end) continue;
+            if (r.payDate > end) break;
+            const Money liability = returns::liabilityOf(r.pp);
+            const int month = returns::monthOfQuarter(r.payDate.month());
+            s.day(month, r.payDate.day()) += liability;
+            s.monthTotal(month) += liability;
+            s.quarterTotal += liability;
+            if (r.payDate == end) break;
+        }
+    }
+    return s;
+}
+
 struct QuarterChecks {
     CheckResult form941, scheduleB, consolidated;
 };
@@ -213,18 +275,17 @@ QuarterChecks checkQuarters(data::Database& db, const Inputs& in, const std::fun
                 ++savedB;
                 const QString prefix = QStringLiteral("Schedule B ") + name;
                 schedB.compare(saved->monthTotal, b->quarterTotal, prefix + QStringLiteral(" total against 941 line 16"));
-                federal::ScheduleBContext bctx{in.heading, *period, in.heading.type};
-                const federal::ExtractionB freshB = federal::extractScheduleB(db, bctx);
+                const federal::ScheduleB freshB = payDateLiabilities(in, *period);
                 for (int m = 1; m <= 3; ++m) {
                     for (int d = 1; d <= 31; ++d) {
-                        const Money want = freshB.schedule.months[m - 1][d - 1];
+                        const Money want = freshB.months[m - 1][d - 1];
                         const Money have = b->months[m - 1][d - 1];
                         const QDate day(period->year.toInt(), period->month(m), 1);
                         if (d > day.daysInMonth()) continue;
                         schedB.compare(want, have, prefix + QStringLiteral(" month %1 day %2").arg(m).arg(d), 0,
                                        QDate(day.year(), day.month(), d));
                     }
-                    schedB.compare(freshB.schedule.monthTotal(m), b->monthTotal(m),
+                    schedB.compare(freshB.monthTotal(m), b->monthTotal(m),
                                    prefix + QStringLiteral(" month %1 total").arg(m));
                 }
             }
@@ -261,6 +322,30 @@ PayAmounts yearSums(const EmployeeData& e, const QString& year, const QDate& yea
     return s;
 }
 
+// The employees as the annual returns read them, in their order (by SSN, then EENO).
+std::vector<returns::AnnualEmployee> annualEmployees(const Inputs& in) {
+    std::vector<returns::AnnualEmployee> out;
+    for (const EmployeeData& e : in.employees) {
+        returns::AnnualEmployee a;
+        a.employer = in.heading.key;
+        a.employee = static_cast<int>(e.ee.integer(QStringLiteral("EENO")));
+        a.type = e.ee.text(QStringLiteral("TPYR"));
+        a.lastName = e.ee.text(QStringLiteral("LN"));
+        a.firstName = e.ee.text(QStringLiteral("FN"));
+        a.middleName = e.ee.text(QStringLiteral("MN"));
+        a.ssn = e.ee.text(QStringLiteral("SSN"));
+        a.taxState = e.ee.text(QStringLiteral("TAXST"));
+        a.futaFlag = e.ee.text(QStringLiteral("FUT_FLG"));
+        a.suiFlag = e.ee.text(QStringLiteral("SUI_FLG"));
+        a.records = e.records;
+        out.push_back(std::move(a));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const returns::AnnualEmployee& x, const returns::AnnualEmployee& y) {
+        return x.ssn != y.ssn ? x.ssn < y.ssn : x.employee < y.employee;
+    });
+    return out;
+}
+
 CheckResult checkForm940(data::Database& db, const Inputs& in) {
     Check c(QStringLiteral("form940"), QStringLiteral("Form 940 against the four quarters"));
     const ProgramValues& pv = programValues();
@@ -277,12 +362,19 @@ CheckResult checkForm940(data::Database& db, const Inputs& in) {
         c.skip(QStringLiteral("no saved Form 940"));
         return c.take();
     }
-    const returns::Extraction940 fresh = returns::extractForm940(db, in.heading.tid, in.heading.key, year, state);
-    if (!fresh.form) return c.take();
+    // One employer row of the EIN: the extraction over the records already read.
+    const std::vector<returns::GroupEmployer> group = returns::employerGroup(db, in.heading.tid);
+    std::optional<returns::Form940> fresh;
+    if (group.size() == 1 && group.front().number == in.heading.key) {
+        fresh = returns::extractForm940(annualEmployees(in), group, in.heading.key, year, state);
+    } else {
+        fresh = returns::extractForm940(db, in.heading.tid, in.heading.key, year, state).form;
+    }
+    if (!fresh) return c.take();
     returns::Form940 expected = *saved;
-    expected.line3 = fresh.form->line3;
-    expected.line4 = fresh.form->line4;
-    expected.line5 = fresh.form->line5;
+    expected.line3 = fresh->line3;
+    expected.line4 = fresh->line4;
+    expected.line5 = fresh->line5;
     returns::derive940(expected);
     const std::pair<const char*, Money returns::Form940::*> lines[] = {
         {"3", &returns::Form940::line3}, {"4", &returns::Form940::line4}, {"5", &returns::Form940::line5},
@@ -301,7 +393,8 @@ CheckResult checkW2(data::Database& db, const Inputs& in) {
     interchange::W2Amounts total;
     int w2s = 0;
     for (const EmployeeData& e : in.employees) {
-        const auto w2 = interchange::w2AmountsOf(e.ee, e.rows, yearEnd, year);
+        if (!e.w2Source) continue;
+        const auto w2 = interchange::w2AmountsOf(e.ee, {*e.w2Source}, yearEnd, year);
         if (!w2) continue;
         ++w2s;
         const int eeno = e.records.front().employee;
