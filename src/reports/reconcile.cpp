@@ -84,8 +84,9 @@ Inputs readInputs(data::Database& db, int employer) {
     const ProgramValues& pv = programValues();
     const QString yearEnd = pv.quarterEndDate[3].toString(Qt::ISODate);
     for (data::Row& pr : db.select(
-             QStringLiteral("SELECT PR.* FROM PR JOIN EE ON EE.EENO = PR.EENO WHERE EE.ERNO = %1 AND PR.PDATE = "
-                            "(SELECT MAX(P.PDATE) FROM PR P WHERE P.EENO = PR.EENO AND P.PDATE <= '%2')")
+             QStringLiteral("SELECT PR.* FROM PR JOIN (SELECT P.EENO AS E, MAX(P.PDATE) AS D FROM PR P JOIN EE ON "
+                            "EE.EENO = P.EENO WHERE EE.ERNO = %1 AND P.PDATE <= '%2' GROUP BY P.EENO) L "
+                            "ON PR.EENO = L.E AND PR.PDATE = L.D")
                  .arg(key, yearEnd),
              {}, QStringLiteral("PR"), QStringLiteral("Reading the pay records of the year end"))) {
         const auto it = index.find(static_cast<int>(pr.integer(QStringLiteral("EENO"))));
@@ -438,6 +439,52 @@ CheckResult checkW2(data::Database& db, const Inputs& in) {
     return c.take();
 }
 
+// The engine's input: its employees read as it reads them, its pay lines made
+// from the records already read when every extra column it asks for is an
+// amount of theirs.
+state::StateInput stateInput(data::Database& db, const Inputs& in, const state::StateDescription& description) {
+    std::vector<Money PayAmounts::*> extra;
+    std::vector<int> family;  // 0 PP_, 1 QTD_, 2 YTD_
+    for (const QString& column : description.extraPayColumns) {
+        bool found = false;
+        for (const payroll::AmountField& f : payroll::amountFields()) {
+            const QString suffix = QString::fromLatin1(f.suffix);
+            for (int k = 0; k < 3 && !found; ++k) {
+                if (column.compare(QStringList{"PP_", "QTD_", "YTD_"}[k] + suffix, Qt::CaseInsensitive) == 0) {
+                    extra.push_back(f.member);
+                    family.push_back(k);
+                    found = true;
+                }
+            }
+        }
+        if (!found) return state::readStateInput(db, in.heading.key, period::EmployeeSequence::Entry, description);
+    }
+    state::StateInput input;
+    input.employees = state::readStateEmployees(db, in.heading.key, period::EmployeeSequence::Entry,
+                                                description.extraEmployeeColumns);
+    std::vector<state::PayLine> lines;
+    for (const EmployeeData& e : in.employees) {
+        for (const PayRecord& r : e.records) {
+            state::PayLine p;
+            p.eeno = r.employee;
+            p.pdate = r.payDate;
+            p.qno = r.quarter.trimmed().toInt();
+            p.qyr = r.year.trimmed().toInt();
+            p.ppSui = r.pp.sui;
+            p.qtdSui = r.qtd.sui;
+            p.ytdSui = r.ytd.sui;
+            p.qtdWeeks = r.qtdWeeks;
+            for (size_t i = 0; i < extra.size(); ++i) {
+                const PayAmounts& a = family[i] == 0 ? r.pp : family[i] == 1 ? r.qtd : r.ytd;
+                p.extra.push_back(a.*extra[i]);
+            }
+            lines.push_back(std::move(p));
+        }
+    }
+    input.records = state::PayRecords(std::move(lines));
+    return input;
+}
+
 CheckResult checkState(data::Database& db, const Inputs& in) {
     const QString code = state::taxingStateOf(in.heading.taxingState);
     Check c(QStringLiteral("state"), QStringLiteral("State report (%1) against the pay records").arg(code));
@@ -447,7 +494,7 @@ CheckResult checkState(data::Database& db, const Inputs& in) {
         return c.take();
     }
     const state::StateDescription& description = state::quarterDescriptionOf(code);
-    const state::StateInput input = state::readStateInput(db, in.heading.key, period::EmployeeSequence::Entry, description);
+    const state::StateInput input = stateInput(db, in, description);
     const ProgramValues& pv = programValues();
     for (int q = 1; q <= 5; ++q) {
         const QDate to = pv.quarterEndDate[static_cast<size_t>(q - 1)];
