@@ -485,7 +485,7 @@ state::StateInput stateInput(data::Database& db, const Inputs& in, const state::
     return input;
 }
 
-CheckResult checkState(data::Database& db, const Inputs& in) {
+CheckResult checkStateReport(data::Database& db, const Inputs& in) {
     const QString code = state::taxingStateOf(in.heading.taxingState);
     Check c(QStringLiteral("state"), QStringLiteral("State report (%1) against the pay records").arg(code));
     const auto employer = state::readStateEmployer(db, in.heading.key);
@@ -561,7 +561,7 @@ Reconciliation reconcileEmployer(data::Database& db, int employer, const std::fu
     step();
     r.checks.push_back(checkW2(db, in));
     step();
-    r.checks.push_back(checkState(db, in));
+    r.checks.push_back(checkStateReport(db, in));
     step();
     return r;
 }
@@ -596,11 +596,22 @@ returns::JsonObject reconciliationJson(const Reconciliation& r) {
     return o;
 }
 
+namespace {
+QString differencesText(int n) {
+    return n == 1 ? QStringLiteral("1 difference") : QStringLiteral("%1 differences").arg(n);
+}
+}  // namespace
+
+QString checkState(const CheckResult& c) {
+    QString state = c.agrees() ? QStringLiteral("agrees") : differencesText(static_cast<int>(c.differences.size()));
+    if (!c.skipped.isEmpty()) state += QStringLiteral(" (") + c.skipped + QLatin1Char(')');
+    return state;
+}
+
 QString summaryLine(const Reconciliation& r) {
     const int n = r.differenceCount();
     return QStringLiteral("%1 %2: %3").arg(employeeText(r.employer), r.name,
-                                          n == 0 ? QStringLiteral("agrees")
-                                                 : QStringLiteral("%1 difference%2").arg(n).arg(n == 1 ? "" : "s"));
+                                          n == 0 ? QStringLiteral("agrees") : differencesText(n));
 }
 
 printing::Document composeReconciliation(const Reconciliation& r) {
@@ -622,9 +633,8 @@ printing::Document composeReconciliation(const Reconciliation& r) {
     line(QStringLiteral("%1 employees, %2 pay records").arg(r.employees).arg(r.payRecords));
     line(QString());
     for (const CheckResult& ch : r.checks) {
-        QString state = ch.agrees() ? QStringLiteral("agrees") : QStringLiteral("%1 differences").arg(ch.differences.size());
-        if (!ch.skipped.isEmpty()) state += QStringLiteral(" (") + ch.skipped + QLatin1Char(')');
-        line(QStringLiteral("%1 %2 compared, %3").arg(ch.title.leftJustified(50), QString::number(ch.compared).rightJustified(7), state));
+        line(QStringLiteral("%1 %2 compared, %3")
+                 .arg(ch.title.leftJustified(50), QString::number(ch.compared).rightJustified(7), checkState(ch)));
     }
     for (const CheckResult& ch : r.checks) {
         if (ch.agrees()) continue;

@@ -66,6 +66,8 @@ std::vector<int> regularEmployers(data::Database& db);
 // {"employer", "name", "agrees", "checks": [{"check", "title", "compared",
 // "agrees", "differences": [...]}]}.
 returns::JsonObject reconciliationJson(const Reconciliation& r);
+// "agrees", "1 difference", "3 differences", with the reason of a skipped check.
+QString checkState(const CheckResult& c);
 // The summary line of `--all`: "0001 Acme Tools: agrees" / ": 3 differences".
 QString summaryLine(const Reconciliation& r);
 // Plain pages: the summary first, then every difference.

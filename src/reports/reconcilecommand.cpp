@@ -30,10 +30,7 @@ int runReconcile(const QString& dbPath, const ReconcileRequest& request, QTextSt
         } else {
             out << summaryLine(r) << '\n';
             for (const CheckResult& c : r.checks) {
-                out << "  " << c.title << ": "
-                    << (c.agrees() ? QStringLiteral("agrees") : QStringLiteral("%1 differences").arg(c.differences.size()));
-                if (!c.skipped.isEmpty()) out << " (" << c.skipped << ')';
-                out << '\n';
+                out << "  " << c.title << ": " << checkState(c) << '\n';
                 for (const Difference& d : c.differences) {
                     out << "    ";
                     if (d.employee) out << QStringLiteral("employee %1 ").arg(d.employee, 4, 10, QLatin1Char('0'));

@@ -54,13 +54,13 @@ ReconcileWindow::ReconcileWindow(QWidget* parent) : ui::Window(QStringLiteral("R
     lblProgress_ = control<QLabel>(QStringLiteral("lblProgress"));
     pbProgress_ = control<QProgressBar>(QStringLiteral("pbProgress"));
     sfDifferences_ = control<ui::Grid>(QStringLiteral("sfDifferences"));
-    sfDifferences_->setColumns({{QStringLiteral("CHECK"), 15, QStringLiteral("Check")},
+    sfDifferences_->setColumns({{QStringLiteral("CHECK"), 13, QStringLiteral("Check")},
                                 {QStringLiteral("EENO"), 5, QStringLiteral("Empl")},
                                 {QStringLiteral("PDATE"), 8, QStringLiteral("Pay date")},
-                                {QStringLiteral("LINE"), 34, QStringLiteral("Line")},
-                                {QStringLiteral("EXPECTED"), 12, QStringLiteral("Pay records")},
-                                {QStringLiteral("FOUND"), 12, QStringLiteral("Found")},
-                                {QStringLiteral("DIFF"), 12, QStringLiteral("Difference")}});
+                                {QStringLiteral("LINE"), 28, QStringLiteral("Line")},
+                                {QStringLiteral("EXPECTED"), 11, QStringLiteral("Pay records")},
+                                {QStringLiteral("FOUND"), 11, QStringLiteral("Found")},
+                                {QStringLiteral("DIFF"), 11, QStringLiteral("Difference")}});
     cmdPrint_ = control<QPushButton>(QStringLiteral("cmdPrint"));
     cmdSavePdf_ = control<QPushButton>(QStringLiteral("cmdSavePdf"));
     auto* quit = control<QPushButton>(QStringLiteral("cmdQuit"));
@@ -100,7 +100,7 @@ void ReconcileWindow::cmdGoClick() {
             pbProgress_->setValue(done * 100 / of);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-        show(*result_);
+        showResult(*result_);
     } catch (const ReconcileError& e) {
         result_.reset();
         ui::message(e.text(), kCaption, MsgStyle::Warning, this);
@@ -114,7 +114,7 @@ void ReconcileWindow::cmdGoClick() {
     cmdSavePdf_->setEnabled(result_.has_value());
 }
 
-void ReconcileWindow::show(const Reconciliation& r) {
+void ReconcileWindow::showResult(const Reconciliation& r) {
     lblEmployer_->setText(QStringLiteral("Employer %1 %2, EIN %3: %4 employees, %5 pay records")
                               .arg(eenoText(r.employer), r.name, r.tid)
                               .arg(r.employees)
@@ -122,8 +122,7 @@ void ReconcileWindow::show(const Reconciliation& r) {
     QStringList summary;
     std::vector<QStringList> rows;
     for (const CheckResult& c : r.checks) {
-        QString state = c.agrees() ? QStringLiteral("agrees") : QStringLiteral("%1 differences").arg(c.differences.size());
-        if (!c.skipped.isEmpty()) state += QStringLiteral(" (") + c.skipped + QLatin1Char(')');
+        QString state = checkState(c);
         summary << QStringLiteral("%1 %2 compared, %3").arg(c.title.leftJustified(48), QString::number(c.compared).rightJustified(6), state);
         for (const Difference& d : c.differences)
             rows.push_back({c.key, eenoText(d.employee), d.payDate.isValid() ? formatShortDate(d.payDate) : QString(),

@@ -34,7 +34,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void show(const Reconciliation& r);
+    void showResult(const Reconciliation& r);
 
     int employer_ = 0;
     bool runWhenShown_ = false;
