@@ -617,28 +617,31 @@ QString summaryLine(const Reconciliation& r) {
 printing::Document composeReconciliation(const Reconciliation& r) {
     printing::PageComposer c;
     printing::beginPlainReport(c, QStringLiteral("Year-end reconciliation"));
-    constexpr int kLinesPerPage = 56;
+    constexpr int kLinesPerPage = 54;
+    constexpr double kTopMargin = 0.5;
     int lines = 0;
     const auto line = [&](const QString& text) {
         if (lines == kLinesPerPage) {
-            printing::beginPlainReportPage(c);
+            printing::beginPlainReportPage(c, kTopMargin);
             lines = 0;
         }
         c.placeText(c.leftOrigin(), c.currentY(), text);
         advance(c, 1);
         ++lines;
     };
-    printing::beginPlainReportPage(c);
+    printing::beginPlainReportPage(c, kTopMargin);
     line(QStringLiteral("Year-end reconciliation of employer %1 %2, EIN %3").arg(employeeText(r.employer), r.name, r.tid));
     line(QStringLiteral("%1 employees, %2 pay records").arg(r.employees).arg(r.payRecords));
     line(QString());
     for (const CheckResult& ch : r.checks) {
+        const QString state = ch.agrees() ? QStringLiteral("agrees") : differencesText(static_cast<int>(ch.differences.size()));
         line(QStringLiteral("%1 %2 compared, %3")
-                 .arg(ch.title.leftJustified(50), QString::number(ch.compared).rightJustified(7), checkState(ch)));
+                 .arg(ch.title.leftJustified(48), QString::number(ch.compared).rightJustified(7), state));
+        if (!ch.skipped.isEmpty()) line(QStringLiteral("    (") + ch.skipped + QLatin1Char(')'));
     }
     for (const CheckResult& ch : r.checks) {
         if (ch.agrees()) continue;
-        printing::beginPlainReportPage(c);
+        printing::beginPlainReportPage(c, kTopMargin);
         lines = 0;
         line(ch.title);
         line(QStringLiteral("Empl  Pay date  %1    Expected       Found  Difference").arg(QStringLiteral("Line").leftJustified(40)));
