@@ -15,6 +15,7 @@
 #include "returns/state/statecommand.h"
 #include "returns/state/wagefile/wagefilecommand.h"
 #include "reports/reportcommands.h"
+#include "reports/reconcilecommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -387,6 +388,26 @@ void addLocalCommands(CLI::App& app, Context& ctx) {
     });
 }
 
+void addReconcileCommand(CLI::App& app, Context& ctx) {
+    auto args = std::make_shared<ovaft::reports::ReconcileRequest>();
+    auto pdf = std::make_shared<std::string>();
+    CLI::App* sub = app.add_subcommand("reconcile", "check the pay records, saved returns, W-2 amounts and state "
+                                                    "report of an employer against each other (exit 1: differences)");
+    CLI::Option* employer =
+        sub->add_option("--employer", args->employer, "the employer number")->check(CLI::Range(1, 9999));
+    CLI::Option* all = sub->add_flag("--all", args->all, "every regular employer, one line each");
+    employer->excludes(all);
+    sub->add_flag("--json", args->json, "one object per check with its differences");
+    sub->add_option("--pdf", *pdf, "write the report (summary, then the differences) to this PDF file");
+    sub->callback([&ctx, args, pdf, employer, all] {
+        if (!*employer && !*all) throw CLI::RequiredError("--employer or --all");
+        ctx.run = [&ctx, args, pdf] {
+            args->pdf = fromArg(*pdf);
+            return ovaft::reports::runReconcile(ctx.dbPath(), *args, ctx.out, ctx.err);
+        };
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -413,6 +434,7 @@ int main(int argc, char** argv) {
     addFormCommand(app, ctx);
     addPrintAllCommand(app, ctx);
     addReportCommand(app, ctx);
+    addReconcileCommand(app, ctx);
     addLocalCommands(app, ctx);
     addWageFileCommand(app, ctx);
 

@@ -12,6 +12,7 @@
 #include "windows/shell/ovmain.h"
 #include "returns/state/register.h"
 #include "returns/state/wagefile/icesadialog.h"
+#include "reports/reconcilewindow.h"
 #include "reports/taxliabilityreport.h"
 #include "reports/withheldtaxreport.h"
 #include "returns/local/localpa.h"
@@ -30,6 +31,7 @@ void registerUnits() {
     ovaft::reports::registerTaxLiabilityReportWindow();
     ovaft::reports::registerWithheldTaxReportWindow();
     ovaft::local::registerLocalPaWindow();
+    ovaft::reports::registerReconcileWindow();
     ovaft::interchange::registerInterchangeWindows();
     ovaft::shell::registerShellWindows();
 }

@@ -14,6 +14,11 @@ namespace ovaft::state {
 // unit of the state's window; nothing for the states of the selection window.
 std::optional<QString> directStateWindow(const QString& state);
 
+struct StateDescription;
+// The quarter engine's description of a taxing state: the description of the
+// state's own report, or the engine's plain rules for a state without one.
+const StateDescription& quarterDescriptionOf(const QString& state);
+
 // The two-letter taxing state of an employer row's STFILE_1.
 QString taxingStateOf(const QString& stfile1);
 

@@ -311,6 +311,11 @@ void OvatfpWindow::buildMenus() {
     QAction* preparer =
         ui::addMenuItem(setup, QStringLiteral("mnuPaidPreparer"), QStringLiteral("Paid Preparer Information"));
 
+    // Our own tools, after the documented menus.
+    QMenu* tools = ui::addMenu(bar, QStringLiteral("mnuTools"), QStringLiteral("Tools"));
+    QAction* reconcile = ui::addMenuItem(tools, QStringLiteral("mnuReconcile"), QStringLiteral("Reconcile employer..."));
+    connect(reconcile, &QAction::triggered, this, [this] { mnuReconcileClick(); });
+
     connect(alpha, &QAction::triggered, this, [this] { orderMenuClick(EmployerOrder::ByName); });
     connect(ein, &QAction::triggered, this, [this] { orderMenuClick(EmployerOrder::ByEin); });
     connect(entry, &QAction::triggered, this, [this] { orderMenuClick(EmployerOrder::ByEntry); });
@@ -466,6 +471,16 @@ void OvatfpWindow::guardedOpen(const QString& unit, const std::function<void()>&
         ui::message(QStringLiteral("'%1' could not be opened: %2").arg(functionName(unit), QString::fromUtf8(e.what())),
                     QString(), MsgStyle::Stop, this);
     }
+}
+
+void OvatfpWindow::mnuReconcileClick() {
+    const int selected = sfEmployer_->selectedRow();
+    if (selected < 0) {
+        ui::message(QStringLiteral("Select the employer you want to reconcile"), QString(), MsgStyle::Warning, this);
+        return;
+    }
+    programValues().currentEmployerKey = sfEmployer_->field(selected, QStringLiteral("ERRRN"));
+    openFromMenu(QStringLiteral("RECONCILE"));
 }
 
 void OvatfpWindow::openFromMenu(const QString& unit) {

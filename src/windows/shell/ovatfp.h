@@ -49,6 +49,7 @@ public:
     void orderMenuClick(EmployerOrder order);
     void typeMenuClick(EmployerTypeFilter filter);
     void mnuThirdPartyClick();
+    void mnuReconcileClick();
     void prepSaveClick();
     void prepQuitClick();
     void mnuPaidPreparerClick();

@@ -502,6 +502,26 @@ TEST_F(MainWindow, MenuWindowsAreOpenedAndTheListReadAgain) {
     EXPECT_EQ(programValues().employerCount, 5);
 }
 
+TEST_F(MainWindow, ToolsReconcileOpensForTheSelectedEmployer) {
+    addEmployer(1, QStringLiteral("ALPHA"));
+    addEmployer(2, QStringLiteral("BETA"));
+    auto w = open();
+    t::RecordingWindows windows;
+    QString key;
+    windows.onOpen("RECONCILE", [&key](const t::RecordingWindows::Call& call, QWidget*) {
+        EXPECT_FALSE(call.values.has_value());
+        key = programValues().currentEmployerKey;
+    });
+    grid(*w)->selectRow(-1);
+    boxes->expect("Select the employer you want to reconcile", "", MsgStyle::Warning);
+    t::click(w.get(), "mnuReconcile");
+    EXPECT_TRUE(windows.units().isEmpty());
+    grid(*w)->selectRow(1);
+    t::click(w.get(), "mnuReconcile");
+    EXPECT_EQ(windows.units(), QStringList({"RECONCILE"}));
+    EXPECT_EQ(key, grid(*w)->field(1, QStringLiteral("ERRRN")));
+}
+
 TEST_F(MainWindow, WindowsNotInThisBuildSaySo) {
     registerShellMainWindows();
     auto w = open();
