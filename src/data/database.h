@@ -130,8 +130,15 @@ public:
     // Opens an existing database file for reading and writing. Never creates a
     // file; a missing, read-only or unreadable file throws OpenError.
     static Database open(const QString& path);
-    // Creates a new file (for the build tool, the companion and tests).
+    // Creates a new file (for the build tool, the companion and tests). On a
+    // server, connects to an existing database that holds none of our tables.
     static Database create(const QString& path);
+    // Whether `location` names a database on a server (a postgresql:// URL)
+    // rather than a file. A password in the URL is refused: the server's
+    // client library finds it in ~/.pgpass, PGPASSFILE or a service file.
+    static bool isServerLocation(const QString& location);
+    // `location` as it may be shown: a server URL without any password.
+    static QString displayLocation(const QString& location);
 
     Database(Database&& other) noexcept;
     Database& operator=(Database&& other) noexcept;
@@ -140,6 +147,8 @@ public:
     ~Database();
 
     const QString& path() const { return path_; }
+    // Whether this connection is to a database server (see isServerLocation).
+    bool onServer() const { return server_; }
 
     // Runs one statement with bound parameters; `action` names it for the user.
     void exec(const QString& sql, const QVariantList& params = {}, const QString& action = {});
@@ -183,6 +192,7 @@ private:
     QString path_;
     QString connection_;
     int lastChanged_ = 0;
+    bool server_ = false;
     std::unique_ptr<Statements> statements_;
 };
 

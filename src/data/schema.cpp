@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <string_view>
 #include <stdexcept>
 
 namespace ovaft::data {
@@ -545,13 +546,21 @@ const Table& table(const QString& name) {
     return *t;
 }
 
-QString createTableSql(const Table& t) {
+static QString createSql(const Table& t, bool server) {
     QStringList parts;
-    for (const Column& c : t.columns) parts << c.name + QLatin1Char(' ') + QLatin1String(storageType(c.type));
+    for (const Column& c : t.columns) {
+        const char* type = storageType(c.type);
+        // Money in ten-thousandths passes 2^31 at $214,748.
+        if (server && std::string_view(type) == "INTEGER") type = "BIGINT";
+        parts << c.name + QLatin1Char(' ') + QLatin1String(type);
+    }
     // A pay record is identified by its employee and pay date.
     if (t.name.compare(QLatin1String("PR"), Qt::CaseInsensitive) == 0) parts << QStringLiteral("UNIQUE (EENO, PDATE)");
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, parts.join(QStringLiteral(", ")));
 }
+
+QString createTableSql(const Table& t) { return createSql(t, false); }
+QString createServerTableSql(const Table& t) { return createSql(t, true); }
 
 const std::vector<StateName>& states() {
     static const std::vector<StateName> list = {
