@@ -1,5 +1,6 @@
 // The ovaft-cli program itself: exit status, messages, and the sample company.
 #include "app/cli/csvfile.h"
+#include "clirun.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,21 +12,8 @@
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    QString out, err;
-};
-
-Outcome run(const QStringList& args, const QString& program = QStringLiteral(OVAFT_CLI_PATH)) {
-    QProcess p;
-    p.start(program, args);
-    Outcome r;
-    if (!p.waitForFinished(120000)) return r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+using ovaft::testing::Outcome;
+using ovaft::testing::run;
 
 QByteArray digestOf(const QString& path) {
     QFile f(path);

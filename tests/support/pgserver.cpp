@@ -180,10 +180,14 @@ PgServer& PgServer::shared() {
     static QString failure;
     std::call_once(once, [] {
         try {
-            const QByteArray location = qgetenv("OVAFT_TEST_PGSERVER");
+            QByteArray location = qgetenv("OVAFT_TEST_PGSERVER");
+            if (location.isEmpty()) location = OVAFT_TEST_PGSERVER_FILE;
             QFile f(QString::fromLocal8Bit(location));
-            if (!location.isEmpty() && f.open(QIODevice::ReadOnly))
-                server = attach(QString::fromUtf8(f.readAll()).trimmed());
+            QString folder;
+            if (f.open(QIODevice::ReadOnly)) folder = QString::fromUtf8(f.readAll()).trimmed();
+            // A folder left by a run that ended without its fixture's stop is not used.
+            if (!folder.isEmpty() && QFileInfo::exists(dataFolder(folder) + QStringLiteral("/postmaster.pid")))
+                server = attach(folder);
             else
                 server = start(false);
         } catch (const std::exception& e) {

@@ -5,8 +5,8 @@
 // failure with a message saying what to install, never a skip.
 //
 // Under CTest one server serves a whole run: the fixture test "pgserver.start"
-// writes the server's folder to the file named by OVAFT_TEST_PGSERVER and
-// "pgserver.stop" stops it. Run by hand, a test program starts its own server
+// writes the server's folder to a file in the build folder (or the file named
+// by OVAFT_TEST_PGSERVER) and "pgserver.stop" stops it. Run by hand, a test program starts its own server
 // on first use and stops it when the program ends.
 #pragma once
 

@@ -302,7 +302,7 @@ int main(int argc, char** argv) {
 
     CLI::App app{"ovaft-cli: load and export the payroll database from the command line"};
     Context ctx;
-    app.add_option("--db", ctx.db, "the database file")->required();
+    app.add_option("--db", ctx.db, "the database file, or a postgresql:// URL of a shared database")->required();
     app.require_subcommand(1);
 
     addInitCommand(app, ctx);
