@@ -805,6 +805,17 @@ QString orderByNames(const QStringList& nameColumns, const QString& keyColumn) {
 void createDeliveredDatabase(const QString& path) {
     Database db = Database::create(path);
     Transaction tx = db.transaction();
+    if (db.onServer()) {
+        // Our statements say COLLATE NOCASE and IFNULL as SQLite does; the
+        // server's database gets a collation and a function of those names,
+        // so each statement has one text on both engines.
+        db.exec(QStringLiteral("CREATE COLLATION IF NOT EXISTS nocase (provider = icu, "
+                               "locale = 'und-u-ks-level2', deterministic = false)"),
+                {}, QStringLiteral("Creating the case-free order"));
+        db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION ifnull(anyelement, anyelement) RETURNS anyelement "
+                               "LANGUAGE sql IMMUTABLE AS 'SELECT COALESCE($1, $2)'"),
+                {}, QStringLiteral("Creating the function IFNULL"));
+    }
     for (const Table& t : allTables())
         db.exec(db.onServer() ? createServerTableSql(t) : createTableSql(t), {}, QStringLiteral("Creating table ") + t.name);
 

@@ -3,6 +3,7 @@
 #include "pgserver.h"
 
 #include "core/buildconstants.h"
+#include "data/bulk.h"
 #include "data/database.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +35,11 @@ TEST_F(ServerTest, DeliveredSchemaOnTheServerMatchesTheFile) {
     EXPECT_TRUE(db.onServer());
     for (const data::Table& t : data::allTables()) {
         EXPECT_TRUE(db.tableExists(t.name)) << t.name.toStdString();
-        // Every column of the column table.
+        // Every column of the column table, and the order of storage.
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_name = lower(?)"),
                             {t.name})
                       .toInt(),
-                  static_cast<int>(t.columns.size()))
+                  static_cast<int>(t.columns.size()) + 1)
             << t.name.toStdString();
     }
     const auto next = db.selectOne(QStringLiteral("SELECT * FROM NextID"), {}, QStringLiteral("NextID"));
@@ -95,6 +96,35 @@ TEST_F(ServerTest, OpeningNamesTheServersReasonAndNeverAPassword) {
     }
     // An empty database is not this program's database.
     EXPECT_THROW(data::Database::open(url), data::OpenError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServerTest, BulkRowsWrittenAndReadBackExactly) {
+    data::createDeliveredDatabase(url);
+    data::Database db = data::Database::open(url);
+    data::Bulk bulk(db);
+    const data::Table& pr = data::table(QStringLiteral("PR"));
+    {
+        data::Transaction tx = db.transaction();
+        auto w = bulk.insert(pr, {QStringLiteral("EENO"), QStringLiteral("PDATE"), QStringLiteral("PP_FIT")});
+        for (int i = 0; i < 3; ++i) {
+            w->row().set(0, 7LL).set(1, QDate(2021, 1, 1 + i)).set(2, Money::fromUnits(12345678901LL + i));
+            w->write();
+        }
+        tx.commit();
+    }
+    auto u = bulk.update(pr, {QStringLiteral("PP_FIT")}, {QStringLiteral("EENO"), QStringLiteral("PDATE")});
+    u->row().set(0, Money::fromUnits(5)).set(1, 7LL).set(2, QDate(2021, 1, 2));
+    u->write();
+    EXPECT_EQ(u->changed(), 1);
+    auto rd = bulk.select(pr, {QStringLiteral("PDATE"), QStringLiteral("PP_FIT")}, QStringLiteral("EENO = ?"),
+                          QStringLiteral("PDATE"), {data::Cell::ofInteger(7)});
+    std::vector<long long> amounts;
+    while (rd->next()) amounts.push_back(rd->row().money(1).units());
+    EXPECT_EQ(amounts, (std::vector<long long>{12345678901LL, 5, 12345678903LL}));
 }
 
 }  // namespace
