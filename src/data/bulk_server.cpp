@@ -101,14 +101,27 @@ void check(PGconn* c, const Result& r, const QString& action) {
 class ServerReader final : public BulkReader {
 public:
     ServerReader(PGconn* c, const QString& sql, RowShape shape, const std::vector<Cell>& params, const QString& action)
-        : shape_(std::move(shape)), cells_(static_cast<size_t>(shape_.size())), row_(&shape_, cells_.data()) {
+        : shape_(std::move(shape)), row_(&shape_, nullptr) {
         Params p;
         p.set(params.data(), static_cast<int>(params.size()));
         const std::string text = numberedMarks(sql);
         result_ = Result(PQexecParams(c, text.c_str(), p.count(), nullptr, p.values(), nullptr, nullptr, 0));
         check(c, result_, action);
         rows_ = PQntuples(result_.get());
-        const int fields = std::min(PQnfields(result_.get()), shape_.size());
+        int fields = PQnfields(result_.get());
+        // A statement of any columns: the result names them. The rowid column
+        // the server's tables keep last stands for SQLite's hidden rowid and
+        // is not one of the row's columns ("SELECT *" leaves it out there).
+        if (shape_.size() == 0 && fields > 0) {
+            if (std::strcmp(PQfname(result_.get(), fields - 1), "rowid") == 0) --fields;
+            QStringList names;
+            for (int i = 0; i < fields; ++i) names << QString::fromUtf8(PQfname(result_.get(), i));
+            shape_ = RowShape(shape_.table(), names);
+        } else if (shape_.size() != fields) {
+            throw DbError(action, QStringLiteral("the statement has %1 columns, not %2").arg(fields).arg(shape_.size()));
+        }
+        cells_.resize(static_cast<size_t>(fields));
+        row_ = BulkRow(&shape_, cells_.data());
         types_.resize(static_cast<size_t>(fields));
         for (int i = 0; i < fields; ++i) types_[static_cast<size_t>(i)] = PQftype(result_.get(), i);
     }

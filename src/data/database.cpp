@@ -771,6 +771,10 @@ int Database::allocateKey(KeyCounter counter) {
 
 Transaction Database::transaction() { return Transaction(*this); }
 
+void Database::expectLargeChange() {
+    if (!server_) exec(QStringLiteral("PRAGMA cache_size = -262144"));
+}
+
 Transaction::Transaction(Database& db) : db_(&db) {
     // SQLite takes the write lock at once, so two writers never deadlock half-way.
     db_->exec(db_->onServer() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), {},

@@ -174,6 +174,10 @@ public:
     int allocateKey(KeyCounter counter);
 
     Transaction transaction();
+    // Before a transaction that changes whole tables (a restore): room for
+    // the changed pages, so the file engine does not write them out (and
+    // sync its journal) before the commit. A server needs nothing.
+    void expectLargeChange();
 
     // The Qt connection name (for code that needs QSqlQuery itself).
     const QString& connectionName() const { return connection_; }

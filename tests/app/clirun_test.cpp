@@ -14,6 +14,7 @@ namespace {
 
 using ovaft::testing::Outcome;
 using ovaft::testing::run;
+using ovaft::testing::loadSample;
 
 QByteArray digestOf(const QString& path) {
     QFile f(path);
@@ -25,21 +26,6 @@ void write(const QString& path, const QByteArray& text) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text);
-}
-
-// examples/load.sh into a new database at `db`.
-Outcome loadSample(const QString& db) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("OVAFT_CLI", QStringLiteral(OVAFT_CLI_PATH));
-    p.setProcessEnvironment(env);
-    p.start("sh", {QStringLiteral(OVAFT_EXAMPLES_DIR) + "/load.sh", db});
-    Outcome r;
-    if (!p.waitForFinished(300000)) return r;
-    r.status = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
 }
 
 }  // namespace

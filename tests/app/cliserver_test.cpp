@@ -3,12 +3,17 @@
 #include "clirun.h"
 #include "pgserver.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using ovaft::testing::Outcome;
 using ovaft::testing::run;
+using ovaft::testing::loadSample;
 
 TEST(CliServer, InitWritesTheSchemaOnceAndRefusesASecondTime) {
     QString url;
@@ -32,6 +37,68 @@ TEST(CliServer, InitWritesTheSchemaOnceAndRefusesASecondTime) {
     const Outcome secret = run({"--db", "postgresql://clerk:Hush4711@127.0.0.1:1/payroll", "init"});
     EXPECT_EQ(secret.status, 1);
     EXPECT_EQ((secret.out + secret.err).indexOf("Hush4711"), -1) << secret.err.toStdString();
+    ovaft::testing::PgServer::shared().dropDatabase(url);
+}
+
+
+// Every table of the database as the companion exports it.
+QString tablesOf(const QString& db, const QString& folder) {
+    QString all;
+    for (const char* t : {"ER", "EE", "PR", "NextID", "QTRST", "PrepID", "F941", "F940"}) {
+        const QString file = folder + "/" + t + ".csv";
+        const Outcome r = run({"--db", db, "export", t, "-o", file});
+        if (r.status != 0) return "export of " + QString::fromLatin1(t) + " failed: " + r.err;
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) return "no file " + file;
+        all += QString::fromLatin1(t) + "\n" + QString::fromUtf8(f.readAll());
+    }
+    return all;
+}
+
+// The only backup set in `parent`.
+QString setIn(const QString& parent) {
+    const QStringList sets = QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return sets.size() == 1 ? parent + "/" + sets.front() : QString();
+}
+
+// An office moving onto the server and back: file -> backup set -> server ->
+// backup set -> file, with the sample company's returns saved on the way.
+TEST(CliServer, TheSampleCompanyMovesOntoTheServerAndBackValueForValue) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("ROVUZEDI1.mdb");
+    ASSERT_EQ(loadSample(file).status, 0);
+    ASSERT_EQ(run({"--db", file, "form", "941", "--employer", "1", "--quarter-end", "03/31/21", "--save"}).status, 0);
+    const QString before = tablesOf(file, dir.path());
+
+    QString url;
+    try {
+        url = ovaft::testing::PgServer::shared().createDatabase();
+    } catch (const std::exception& e) {
+        FAIL() << e.what();
+    }
+    QDir(dir.path()).mkpath("fromfile");
+    QDir(dir.path()).mkpath("fromserver");
+    ASSERT_EQ(run({"--db", file, "backup", dir.filePath("fromfile")}).status, 0);
+    ASSERT_EQ(run({"--db", url, "init"}).status, 0);
+    const Outcome restored = run({"--db", url, "restore", setIn(dir.filePath("fromfile")), "--yes"});
+    ASSERT_EQ(restored.status, 0) << restored.err.toStdString();
+    EXPECT_EQ(tablesOf(url, dir.path()), before);
+
+    // The same returns from the server's rows.
+    for (const QStringList& form : {QStringList{"941", "--quarter-end", "03/31/21"}, QStringList{"940", "--year", "2021"}}) {
+        const QStringList args = QStringList{"form"} + form + QStringList{"--employer", "2", "--json"};
+        const Outcome onFile = run(QStringList{"--db", file} + args);
+        const Outcome onServer = run(QStringList{"--db", url} + args);
+        EXPECT_EQ(onFile.status, 0);
+        EXPECT_EQ(onServer.out, onFile.out) << form.front().toStdString() << onServer.err.toStdString();
+    }
+
+    ASSERT_EQ(run({"--db", url, "backup", dir.filePath("fromserver")}).status, 0);
+    const QString back = dir.filePath("back.mdb");
+    ASSERT_EQ(run({"--db", back, "init"}).status, 0);
+    ASSERT_EQ(run({"--db", back, "restore", setIn(dir.filePath("fromserver")), "--yes"}).status, 0);
+    EXPECT_EQ(tablesOf(back, dir.path()), before);
     ovaft::testing::PgServer::shared().dropDatabase(url);
 }
 
