@@ -3,6 +3,8 @@
 #include "clirun.h"
 #include "pgserver.h"
 
+#include "data/database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -99,6 +101,52 @@ TEST(CliServer, TheSampleCompanyMovesOntoTheServerAndBackValueForValue) {
     ASSERT_EQ(run({"--db", back, "init"}).status, 0);
     ASSERT_EQ(run({"--db", back, "restore", setIn(dir.filePath("fromserver")), "--yes"}).status, 0);
     EXPECT_EQ(tablesOf(back, dir.path()), before);
+    ovaft::testing::PgServer::shared().dropDatabase(url);
+}
+
+
+// Two seats adding 500 employees each at the same time: every employee gets
+// a number of its own, and the counter ends at the number handed out last.
+TEST(CliServer, TwoSeatsImportingEmployeesAtOnceNeverShareANumber) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString url;
+    try {
+        url = ovaft::testing::PgServer::shared().createDatabase();
+    } catch (const std::exception& e) {
+        FAIL() << e.what();
+    }
+    ASSERT_EQ(run({"--db", url, "init"}).status, 0);
+    ASSERT_EQ(run({"--db", url, "import", "employers", QStringLiteral(OVAFT_EXAMPLES_DIR) + "/employers.csv"}).status, 0);
+    QStringList files;
+    for (int seat = 0; seat < 2; ++seat) {
+        QByteArray csv = "ERNO,LN,FN,SSN,ST_STATE\n";
+        for (int i = 0; i < 500; ++i)
+            csv += QStringLiteral("%1,Seat%2,Clerk%3,9%4%5,TX\n")
+                       .arg(1 + seat)
+                       .arg(seat)
+                       .arg(i)
+                       .arg(seat)
+                       .arg(i, 7, 10, QLatin1Char('0'))
+                       .toUtf8();
+        files << dir.filePath(QStringLiteral("seat%1.csv").arg(seat));
+        QFile f(files.back());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(csv);
+    }
+    QProcess a, b;
+    a.start(QStringLiteral(OVAFT_CLI_PATH), {"--db", url, "import", "employees", files[0]});
+    b.start(QStringLiteral(OVAFT_CLI_PATH), {"--db", url, "import", "employees", files[1]});
+    ASSERT_TRUE(a.waitForFinished(120000));
+    ASSERT_TRUE(b.waitForFinished(120000));
+    EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+    EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+
+    ovaft::data::Database db = ovaft::data::Database::open(url);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM EE").toInt(), 1000);
+    EXPECT_EQ(db.scalar("SELECT count(DISTINCT EENO) FROM EE").toInt(), 1000);
+    EXPECT_EQ(db.scalar("SELECT max(EENO) FROM EE").toInt(), 1000);
+    EXPECT_EQ(db.scalar("SELECT NextENo FROM NextID").toInt(), 1000);
     ovaft::testing::PgServer::shared().dropDatabase(url);
 }
 
