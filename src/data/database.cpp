@@ -270,6 +270,21 @@ static QSqlDatabase connect(const QString& path, const QString& name, bool creat
     return db;
 }
 
+static QString busyText() {
+    return QStringLiteral("the database is busy: another user is changing it. Wait a moment and try again.");
+}
+
+// What a failed statement says to the user. Another seat holding the rows
+// past the wait (SQLite's busy timeout, the server's lock timeout) is said in
+// words rather than as the engine's code.
+static QString failureText(const QSqlError& e) {
+    const QString code = e.nativeErrorCode();
+    // SQLITE_BUSY and SQLITE_LOCKED with their extended codes; lock_not_available.
+    const bool busy = code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("261") ||
+                      code == QLatin1String("517") || code == QLatin1String("262") || code == QLatin1String("55P03");
+    return busy ? busyText() : e.text();
+}
+
 // ---------------------------------------------------------------- server databases
 
 bool Database::isServerLocation(const QString& location) {
@@ -404,12 +419,14 @@ Database Database::open(const QString& path) {
         }
         // A file the engine can only read (a read-only mount, say) fails here.
         if (!probe.exec(QStringLiteral("BEGIN IMMEDIATE")) || !probe.exec(QStringLiteral("ROLLBACK"))) {
-            const QString why = probe.lastError().text();
+            const QString why = failureText(probe.lastError());
+            // Another seat writing past the busy wait: not a read-only file.
+            const OpenFailure kind = why == busyText() ? OpenFailure::Other : OpenFailure::ReadOnly;
             probe = QSqlQuery();
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
-            throw OpenError(OpenFailure::ReadOnly, path, why);
+            throw OpenError(kind, path, why);
         }
     }
     return Database(path, name);
@@ -609,7 +626,7 @@ Database::Statement& Database::run(const QString& sql, const QVariantList& param
     if (!statements_) statements_ = std::make_unique<Statements>();
     if (server_ && params.isEmpty() && !serverPreparable(sql)) {
         Statement& st = statements_->direct(sql, QSqlDatabase::database(connection_, false));
-        if (!st.query.exec(sql)) throw DbError(describe(action, sql), st.query.lastError().text());
+        if (!st.query.exec(sql)) throw DbError(describe(action, sql), failureText(st.query.lastError()));
         return st;
     }
     Statement* st = statements_->find(sql);
@@ -627,7 +644,7 @@ Database::Statement& Database::run(const QString& sql, const QVariantList& param
     QSqlQuery& q = st->query;
     for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
     if (!q.exec()) {
-        const QString why = q.lastError().text();
+        const QString why = failureText(q.lastError());
         forget(sql);
         throw DbError(describe(action, sql), why);
     }
