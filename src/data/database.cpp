@@ -788,6 +788,12 @@ int Database::allocateKey(KeyCounter counter) {
 
 Transaction Database::transaction() { return Transaction(*this); }
 
+void Database::holdEmployee(int employee) {
+    if (server_)
+        exec(QStringLiteral("SELECT EENO FROM EE WHERE EENO = ? FOR UPDATE"), {employee},
+             QStringLiteral("Reserving the employee's pay records"));
+}
+
 void Database::expectLargeChange() {
     if (!server_) exec(QStringLiteral("PRAGMA cache_size = -262144"));
 }

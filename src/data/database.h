@@ -178,6 +178,10 @@ public:
     // the changed pages, so the file engine does not write them out (and
     // sync its journal) before the commit. A server needs nothing.
     void expectLargeChange();
+    // Inside a transaction: holds employee `employee` until it ends, so that
+    // two seats re-totalling one employee's pay records run one after the
+    // other. (The file engine lets one writer in at a time anyway.)
+    void holdEmployee(int employee);
 
     // The Qt connection name (for code that needs QSqlQuery itself).
     const QString& connectionName() const { return connection_; }

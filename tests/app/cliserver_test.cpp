@@ -150,4 +150,69 @@ TEST(CliServer, TwoSeatsImportingEmployeesAtOnceNeverShareANumber) {
     ovaft::testing::PgServer::shared().dropDatabase(url);
 }
 
+
+// The pay records of employee 1, one line each, in pay-date order.
+QString payLinesOf(const QString& db, const QString& file) {
+    const Outcome r = run({"--db", db, "export", "PR", "--employee", "1", "-o", file});
+    if (r.status != 0) return "export failed: " + r.err;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return "no file";
+    QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    lines.sort();
+    return lines.join('\n');
+}
+
+// Two seats entering one employee's weekly pay of a quarter, the weeks
+// interleaved, at the same time: every to-date column ends as a serial run
+// leaves it.
+TEST(CliServer, TwoSeatsEnteringOneEmployeesPayEndWithTheSerialTotals) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString url;
+    try {
+        url = ovaft::testing::PgServer::shared().createDatabase();
+    } catch (const std::exception& e) {
+        FAIL() << e.what();
+    }
+    const QString file = dir.filePath("serial.mdb");
+    const QString examples = QStringLiteral(OVAFT_EXAMPLES_DIR);
+    for (const QString& db : {url, file}) {
+        ASSERT_EQ(run({"--db", db, "init"}).status, 0);
+        ASSERT_EQ(run({"--db", db, "import", "employers", examples + "/employers.csv"}).status, 0);
+        ASSERT_EQ(run({"--db", db, "import", "employees", examples + "/employees.csv"}).status, 0);
+    }
+    QByteArray all = "EENO,PDATE,PP_FIT,PP_FITWH\n";
+    QByteArray seat[2] = {all, all};
+    QDate day(2021, 1, 1);
+    for (int week = 0; week < 13; ++week, day = day.addDays(7)) {
+        const QByteArray line = QStringLiteral("1,%1,%2.00,%3.00\n")
+                                    .arg(day.toString("MM/dd/yyyy"))
+                                    .arg(1000 + 37 * week)
+                                    .arg(100 + week)
+                                    .toUtf8();
+        all += line;
+        seat[week % 2] += line;
+    }
+    const auto save = [&](const QString& name, const QByteArray& csv) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(csv);
+        return dir.filePath(name);
+    };
+    ASSERT_EQ(run({"--db", file, "import", "pay", save("all.csv", all)}).status, 0);
+
+    QProcess a, b;
+    a.start(QStringLiteral(OVAFT_CLI_PATH), {"--db", url, "import", "pay", save("seat0.csv", seat[0])});
+    b.start(QStringLiteral(OVAFT_CLI_PATH), {"--db", url, "import", "pay", save("seat1.csv", seat[1])});
+    ASSERT_TRUE(a.waitForFinished(120000));
+    ASSERT_TRUE(b.waitForFinished(120000));
+    EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+    EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+
+    const QString serial = payLinesOf(file, dir.filePath("serial.csv"));
+    EXPECT_EQ(serial.count('\n'), 13);
+    EXPECT_EQ(payLinesOf(url, dir.filePath("seats.csv")).toStdString(), serial.toStdString());
+    ovaft::testing::PgServer::shared().dropDatabase(url);
+}
+
 }  // namespace
