@@ -17,13 +17,19 @@ using ovaft::testing::Outcome;
 using ovaft::testing::run;
 using ovaft::testing::loadSample;
 
-TEST(CliServer, InitWritesTheSchemaOnceAndRefusesASecondTime) {
-    QString url;
+// A new empty database on the test server (empty when it cannot be made).
+QString serverDatabase() {
     try {
-        url = ovaft::testing::PgServer::shared().createDatabase();
+        return ovaft::testing::PgServer::shared().createDatabase();
     } catch (const std::exception& e) {
-        FAIL() << e.what();
+        ADD_FAILURE() << e.what();
+        return {};
     }
+}
+
+TEST(CliServer, InitWritesTheSchemaOnceAndRefusesASecondTime) {
+    const QString url = serverDatabase();
+    ASSERT_FALSE(url.isEmpty());
     const Outcome first = run({"--db", url, "init"});
     EXPECT_EQ(first.status, 0) << first.err.toStdString();
     EXPECT_TRUE(first.out.startsWith("Empty database written at postgresql://")) << first.out.toStdString();
@@ -73,12 +79,8 @@ TEST(CliServer, TheSampleCompanyMovesOntoTheServerAndBackValueForValue) {
     ASSERT_EQ(run({"--db", file, "form", "941", "--employer", "1", "--quarter-end", "03/31/21", "--save"}).status, 0);
     const QString before = tablesOf(file, dir.path());
 
-    QString url;
-    try {
-        url = ovaft::testing::PgServer::shared().createDatabase();
-    } catch (const std::exception& e) {
-        FAIL() << e.what();
-    }
+    const QString url = serverDatabase();
+    ASSERT_FALSE(url.isEmpty());
     QDir(dir.path()).mkpath("fromfile");
     QDir(dir.path()).mkpath("fromserver");
     ASSERT_EQ(run({"--db", file, "backup", dir.filePath("fromfile")}).status, 0);
@@ -110,12 +112,8 @@ TEST(CliServer, TheSampleCompanyMovesOntoTheServerAndBackValueForValue) {
 TEST(CliServer, TwoSeatsImportingEmployeesAtOnceNeverShareANumber) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QString url;
-    try {
-        url = ovaft::testing::PgServer::shared().createDatabase();
-    } catch (const std::exception& e) {
-        FAIL() << e.what();
-    }
+    const QString url = serverDatabase();
+    ASSERT_FALSE(url.isEmpty());
     ASSERT_EQ(run({"--db", url, "init"}).status, 0);
     ASSERT_EQ(run({"--db", url, "import", "employers", QStringLiteral(OVAFT_EXAMPLES_DIR) + "/employers.csv"}).status, 0);
     QStringList files;
@@ -168,12 +166,8 @@ QString payLinesOf(const QString& db, const QString& file) {
 TEST(CliServer, TwoSeatsEnteringOneEmployeesPayEndWithTheSerialTotals) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QString url;
-    try {
-        url = ovaft::testing::PgServer::shared().createDatabase();
-    } catch (const std::exception& e) {
-        FAIL() << e.what();
-    }
+    const QString url = serverDatabase();
+    ASSERT_FALSE(url.isEmpty());
     const QString file = dir.filePath("serial.mdb");
     const QString examples = QStringLiteral(OVAFT_EXAMPLES_DIR);
     for (const QString& db : {url, file}) {
