@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libcsv-dev
   sqlite3 libsqlite3-dev libssl-dev
+  postgresql libqt6sql6-psql libpq-dev
   fonts-liberation2
   debootstrap lintian desktop-file-utils xvfb x11-apps xdotool netpbm
 )

@@ -83,7 +83,10 @@ std::vector<qint64> rowsPerBackupStep(const QString& dbPath) {
 // A working copy of the set beside the database, private to this run, so a
 // scheduled run never shares the program's own temporary folder.
 std::optional<QTemporaryDir> privateTempFolder(const QString& dbPath, QTextStream& err) {
-    std::optional<QTemporaryDir> dir(std::in_place, QFileInfo(dbPath).absolutePath() + QStringLiteral("/") +
+    // A database on a server has no folder of its own: the working folder serves.
+    const QString beside =
+        data::Database::isServerLocation(dbPath) ? QDir::currentPath() : QFileInfo(dbPath).absolutePath();
+    std::optional<QTemporaryDir> dir(std::in_place, beside + QStringLiteral("/") +
                                                          QLatin1String(kTempFolderName) + QStringLiteral("-XXXXXX"));
     if (!dir->isValid()) {
         err << messages::tempFolderFailed().text << ": " << dir->errorString() << Qt::endl;
@@ -93,7 +96,7 @@ std::optional<QTemporaryDir> privateTempFolder(const QString& dbPath, QTextStrea
 }
 
 bool databaseThere(const QString& dbPath, QTextStream& err) {
-    if (QFileInfo(dbPath).isFile()) return true;
+    if (data::Database::isServerLocation(dbPath) || QFileInfo(dbPath).isFile()) return true;
     err << "The database " << shownPath(dbPath) << " does not exist." << Qt::endl;
     return false;
 }

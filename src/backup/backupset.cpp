@@ -650,9 +650,7 @@ RestoreResult restoreDatabase(const RestoreJob& job, FrontEnd& ui) {
     try {
         data::Database db = data::Database::open(job.databasePath);
         data::Bulk bulk(db);
-        // Room for the changed pages of a large table, so that the engine
-        // does not write them out (and sync its journal) before the commit.
-        db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+        db.expectLargeChange();
         data::Transaction tx = db.transaction();
         for (const CheckedFile& f : files) {
             const RestoreStep& step = *f.step;

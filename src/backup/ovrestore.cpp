@@ -115,7 +115,7 @@ void OvrestoreWindow::cmdButtonClick() {
 // ---------------------------------------------------------------- working files
 
 QString workingDatabasePath() {
-    return QDir::current().filePath(programValues().databaseName.trimmed() + QStringLiteral(".mdb"));
+    return databaseLocation();
 }
 
 QString workingTempFolder() { return QDir::current().filePath(QString::fromLatin1(kTempFolderName)); }

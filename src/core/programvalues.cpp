@@ -2,6 +2,8 @@
 
 #include "core/buildconstants.h"
 
+#include <QDir>
+
 #include <stdexcept>
 
 namespace ovaft {
@@ -89,5 +91,19 @@ ProgramValues& programValues() {
     }();
     return values;
 }
+
+namespace {
+QString& chosenLocation() {
+    static QString location;
+    return location;
+}
+}  // namespace
+
+QString databaseLocation() {
+    if (!chosenLocation().isEmpty()) return chosenLocation();
+    return QDir::current().filePath(programValues().databaseName.trimmed() + QStringLiteral(".mdb"));
+}
+
+void chooseDatabaseLocation(const QString& location) { chosenLocation() = location; }
 
 }  // namespace ovaft

@@ -84,4 +84,10 @@ void fillProgramValues(ProgramValues& values);
 // The one set the running program uses.
 ProgramValues& programValues();
 
+// Where the program's database is: the location chosen at start-up (a file
+// path or a server URL), else the program's database file in the working folder.
+QString databaseLocation();
+// Chooses the location for the rest of the run (empty: back to the file).
+void chooseDatabaseLocation(const QString& location);
+
 }  // namespace ovaft

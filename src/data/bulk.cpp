@@ -219,7 +219,7 @@ static QStringList columnsOf(const Table& table, const QStringList& columns) {
     return out;
 }
 
-Bulk::Bulk(Database& db) : engine_(sqliteBulkEngine(db)) {
+Bulk::Bulk(Database& db) : engine_(db.onServer() ? serverBulkEngine(db) : sqliteBulkEngine(db)) {
     if (!engine_) throw DbError(QStringLiteral("Reading and writing many rows"),
                                 QStringLiteral("this kind of database has no bulk path"));
 }

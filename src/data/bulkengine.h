@@ -23,6 +23,8 @@ public:
 
 // The engine of an SQLite connection, or nullptr when `db` is on another engine.
 std::unique_ptr<Bulk::Engine> sqliteBulkEngine(Database& db);
+// The engine of a PostgreSQL connection, or nullptr.
+std::unique_ptr<Bulk::Engine> serverBulkEngine(Database& db);
 
 // Statement texts shared by every engine.
 QString insertSql(const Table& table, const QStringList& columns);

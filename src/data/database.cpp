@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <functional>
 #include <list>
@@ -44,7 +45,7 @@ static QString openFailureText(OpenFailure why) {
 }
 
 OpenError::OpenError(OpenFailure why, QString path, QString detail)
-    : DbError(QStringLiteral("Opening the database ") + path,
+    : DbError(QStringLiteral("Opening the database ") + Database::displayLocation(path),
               detail.isEmpty() ? openFailureText(why) : openFailureText(why) + QStringLiteral(" (") + detail + u')'),
       why_(why),
       path_(std::move(path)) {}
@@ -274,6 +275,122 @@ static QSqlDatabase connect(const QString& path, const QString& name, OpenMode m
     return db;
 }
 
+static QString busyText() {
+    return QStringLiteral("the database is busy: another user is changing it. Wait a moment and try again.");
+}
+
+// What a failed statement says to the user. Another seat holding the rows
+// past the wait (SQLite's busy timeout, the server's lock timeout) is said in
+// words rather than as the engine's code.
+static QString failureText(const QSqlError& e) {
+    const QString code = e.nativeErrorCode();
+    // SQLITE_BUSY and SQLITE_LOCKED with their extended codes; lock_not_available.
+    const bool busy = code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("261") ||
+                      code == QLatin1String("517") || code == QLatin1String("262") || code == QLatin1String("55P03");
+    return busy ? busyText() : e.text();
+}
+
+// ---------------------------------------------------------------- server databases
+
+bool Database::isServerLocation(const QString& location) {
+    return location.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           location.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+QString Database::displayLocation(const QString& location) {
+    if (!isServerLocation(location)) return location;
+    QUrl url(location);
+    url.setPassword(QString());
+    QUrlQuery query(url);
+    if (query.hasQueryItem(QStringLiteral("password"))) {
+        query.removeAllQueryItems(QStringLiteral("password"));
+        url.setQuery(query);
+    }
+    return url.toString(QUrl::RemovePassword);
+}
+
+// The URL's parts as the driver takes them; everything in the query (host for
+// a socket folder, sslmode, service, ...) goes to the client library as it is.
+static QSqlDatabase connectServer(const QString& location, const QString& name) {
+    const QUrl url(location, QUrl::StrictMode);
+    if (!url.isValid()) throw OpenError(OpenFailure::Other, location, QStringLiteral("the URL is not valid"));
+    const QUrlQuery query(url);
+    if (!url.password().isEmpty() || query.hasQueryItem(QStringLiteral("password")))
+        throw OpenError(OpenFailure::Other, location,
+                        QStringLiteral("a password is not taken in the URL; put it in ~/.pgpass, the file "
+                                       "PGPASSFILE names, or a service file"));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    if (!db.isValid()) {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw OpenError(OpenFailure::Other, location,
+                        QStringLiteral("the PostgreSQL driver of Qt is not installed (Debian package libqt6sql6-psql)"));
+    }
+    if (!url.host().isEmpty()) db.setHostName(url.host());
+    if (url.port() > 0) db.setPort(url.port());
+    if (!url.userName().isEmpty()) db.setUserName(url.userName());
+    const QString database = url.path().mid(1);
+    if (!database.isEmpty()) db.setDatabaseName(database);
+    QStringList options;
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (key == QLatin1String("user")) db.setUserName(value);
+        else if (key == QLatin1String("dbname")) db.setDatabaseName(value);
+        else if (key == QLatin1String("port")) db.setPort(value.toInt());
+        else if (key == QLatin1String("host")) db.setHostName(value);
+        else options << key + QLatin1Char('=') + value;
+    }
+    // Several seats: a lock held by another seat is waited for a while, not forever.
+    options << QStringLiteral("options='-c lock_timeout=10000'");
+    db.setConnectOptions(options.join(QLatin1Char(';')));
+    return db;
+}
+
+static void dropConnection(QSqlDatabase& db, const QString& name) {
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+static Database openServer(const QString& location, const QString& name, bool create,
+                           const std::function<Database(const QString&, const QString&)>& make) {
+    {
+        QSqlDatabase db = connectServer(location, name);
+        if (!db.open()) {
+            // The server's reason, which never holds the password.
+            const QString why = db.lastError().databaseText().trimmed().isEmpty() ? db.lastError().text()
+                                                                                   : db.lastError().databaseText();
+            dropConnection(db, name);
+            throw OpenError(OpenFailure::Other, location, why.trimmed());
+        }
+        QSqlQuery probe(db);
+        // Names as the server folds unquoted identifiers.
+        QStringList ours;
+        for (const Table& t : allTables()) ours << QLatin1Char('\'') + t.name.toLower() + QLatin1Char('\'');
+        const QString sql = QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = "
+                                           "current_schema() AND table_name IN (%1)")
+                                .arg(ours.join(QLatin1Char(',')));
+        if (!probe.exec(sql) || !probe.next()) {
+            const QString why = probe.lastError().text();
+            probe = QSqlQuery();
+            dropConnection(db, name);
+            throw OpenError(OpenFailure::NotADatabase, location, why);
+        }
+        const int present = probe.value(0).toInt();
+        probe = QSqlQuery();
+        if (create && present > 0) {
+            dropConnection(db, name);
+            throw DbError(QStringLiteral("Creating the database ") + Database::displayLocation(location),
+                          QStringLiteral("the database already holds tables of this program"));
+        }
+        if (!create && present == 0) {
+            dropConnection(db, name);
+            throw OpenError(OpenFailure::NotADatabase, location,
+                            QStringLiteral("the database holds none of this program's tables"));
+        }
+    }
+    return make(location, name);
+}
+
 // Opens the connection `name` on an existing file and makes sure it is a
 // database; a read-write open also makes sure the engine can write it.
 static void openExisting(const QString& path, const QString& name, OpenMode mode) {
@@ -302,21 +419,27 @@ static void openExisting(const QString& path, const QString& name, OpenMode mode
         } else if (mode == OpenMode::ReadWrite &&
                    // A file the engine can only read (a read-only mount, say) fails here.
                    (!probe.exec(QStringLiteral("BEGIN IMMEDIATE")) || !probe.exec(QStringLiteral("ROLLBACK")))) {
-            const QString detail = probe.lastError().text();
+            // Another seat writing past the busy wait is not a read-only file.
+            const QString detail = failureText(probe.lastError());
             probe = QSqlQuery();
-            fail(OpenFailure::ReadOnly, detail);
+            fail(detail == busyText() ? OpenFailure::Other : OpenFailure::ReadOnly, detail);
         }
     }
     if (!why.isEmpty()) fail(OpenFailure::NotADatabase, why);
 }
 
 Database Database::open(const QString& path) {
+    if (isServerLocation(path))
+        return openServer(path, newConnectionName(), false,
+                          [](const QString& p, const QString& n) { return Database(p, n); });
     const QString name = newConnectionName();
     openExisting(path, name, OpenMode::ReadWrite);
     return Database(path, name);
 }
 
 Database Database::openReadOnly(const QString& path) {
+    // A server database has no read-only file; the work that changes nothing runs as usual.
+    if (isServerLocation(path)) return open(path);
     const QString name = newConnectionName();
     openExisting(path, name, OpenMode::ReadOnly);
     Database opened(path, name);
@@ -325,6 +448,9 @@ Database Database::openReadOnly(const QString& path) {
 }
 
 Database Database::create(const QString& path) {
+    if (isServerLocation(path))
+        return openServer(path, newConnectionName(), true,
+                          [](const QString& p, const QString& n) { return Database(p, n); });
     if (QFileInfo::exists(path)) throw DbError(QStringLiteral("Creating the database ") + path,
                                                QStringLiteral("the file already exists"));
     const QString name = newConnectionName();
@@ -404,6 +530,15 @@ public:
         return *once_;
     }
 
+    // A statement the engine cannot prepare (a server prepares only queries
+    // and row changes), run from its text.
+    Statement& direct(const QString& sql, const QSqlDatabase& db) {
+        once_.reset();
+        once_.emplace(sql, db);
+        once_->query.setForwardOnly(true);
+        return *once_;
+    }
+
     void remove(const QString& sql) {
         const auto it = bySql_.find(sql);
         if (it == bySql_.end()) return;
@@ -449,13 +584,16 @@ private:
 }  // namespace
 
 Database::Database(QString path, QString connection)
-    : path_(std::move(path)), connection_(std::move(connection)) {}
+    : path_(std::move(path)),
+      connection_(std::move(connection)),
+      server_(QSqlDatabase::database(connection_, false).driverName() == QLatin1String("QPSQL")) {}
 
 Database::Database(Database&& o) noexcept
     : path_(std::move(o.path_)),
       connection_(std::move(o.connection_)),
       readOnly_(o.readOnly_),
       lastChanged_(o.lastChanged_),
+      server_(o.server_),
       statements_(std::move(o.statements_)) {
     o.connection_.clear();
 }
@@ -492,9 +630,22 @@ static QString describe(const QString& action, const QString& sql) {
     return QStringLiteral("The database statement \"") + sql.left(60) + QStringLiteral("\"");
 }
 
+// Whether a server prepares `sql`: only queries and row changes.
+static bool serverPreparable(const QString& sql) {
+    const QString head = sql.trimmed().section(u' ', 0, 0).toUpper();
+    static const QStringList kinds = {QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                      QStringLiteral("DELETE"), QStringLiteral("WITH"), QStringLiteral("VALUES")};
+    return kinds.contains(head);
+}
+
 Database::Statement& Database::run(const QString& sql, const QVariantList& params, const QString& action) {
     if (connection_.isEmpty()) throw DbError(describe(action, sql), QStringLiteral("the database is not open"));
     if (!statements_) statements_ = std::make_unique<Statements>();
+    if (server_ && params.isEmpty() && !serverPreparable(sql)) {
+        Statement& st = statements_->direct(sql, QSqlDatabase::database(connection_, false));
+        if (!st.query.exec(sql)) throw DbError(describe(action, sql), failureText(st.query.lastError()));
+        return st;
+    }
     Statement* st = statements_->find(sql);
     // Values bound on an earlier run stay bound; a run with fewer of them
     // starts from a fresh statement so that none is left over.
@@ -510,7 +661,7 @@ Database::Statement& Database::run(const QString& sql, const QVariantList& param
     QSqlQuery& q = st->query;
     for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
     if (!q.exec()) {
-        const QString why = q.lastError().text();
+        const QString why = failureText(q.lastError());
         forget(sql);
         throw DbError(describe(action, sql), why);
     }
@@ -615,6 +766,11 @@ int Database::update(const RowValues& values, const QString& where, const QVaria
 }
 
 bool Database::tableExists(const QString& name) {
+    if (onServer())
+        return scalar(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = "
+                                     "current_schema() AND table_name = lower(?)"),
+                      {name})
+                   .toInt() > 0;
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
                   {name})
                .toInt() > 0;
@@ -649,8 +805,20 @@ int Database::allocateKey(KeyCounter counter) {
 
 Transaction Database::transaction() { return Transaction(*this); }
 
+void Database::holdEmployee(int employee) {
+    if (server_)
+        exec(QStringLiteral("SELECT EENO FROM EE WHERE EENO = ? FOR UPDATE"), {employee},
+             QStringLiteral("Reserving the employee's pay records"));
+}
+
+void Database::expectLargeChange() {
+    if (!server_) exec(QStringLiteral("PRAGMA cache_size = -262144"));
+}
+
 Transaction::Transaction(Database& db) : db_(&db) {
-    db_->exec(QStringLiteral("BEGIN IMMEDIATE"), {}, QStringLiteral("Starting a database transaction"));
+    // SQLite takes the write lock at once, so two writers never deadlock half-way.
+    db_->exec(db_->onServer() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), {},
+              QStringLiteral("Starting a database transaction"));
     open_ = true;
 }
 
@@ -681,7 +849,19 @@ QString orderByNames(const QStringList& nameColumns, const QString& keyColumn) {
 void createDeliveredDatabase(const QString& path) {
     Database db = Database::create(path);
     Transaction tx = db.transaction();
-    for (const Table& t : allTables()) db.exec(createTableSql(t), {}, QStringLiteral("Creating table ") + t.name);
+    if (db.onServer()) {
+        // Our statements say COLLATE NOCASE and IFNULL as SQLite does; the
+        // server's database gets a collation and a function of those names,
+        // so each statement has one text on both engines.
+        db.exec(QStringLiteral("CREATE COLLATION IF NOT EXISTS nocase (provider = icu, "
+                               "locale = 'und-u-ks-level2', deterministic = false)"),
+                {}, QStringLiteral("Creating the case-free order"));
+        db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION ifnull(anyelement, anyelement) RETURNS anyelement "
+                               "LANGUAGE sql IMMUTABLE AS 'SELECT COALESCE($1, $2)'"),
+                {}, QStringLiteral("Creating the function IFNULL"));
+    }
+    for (const Table& t : allTables())
+        db.exec(db.onServer() ? createServerTableSql(t) : createTableSql(t), {}, QStringLiteral("Creating table ") + t.name);
 
     RowValues next(table(QStringLiteral("NextID")));
     next.set(QStringLiteral("NextRNO"), 0LL)

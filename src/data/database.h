@@ -136,8 +136,15 @@ public:
     // read-only medium or be held read-only by another program. Every
     // statement that would write fails. Throws OpenError like open().
     static Database openReadOnly(const QString& path);
-    // Creates a new file (for the build tool, the companion and tests).
+    // Creates a new file (for the build tool, the companion and tests). On a
+    // server, connects to an existing database that holds none of our tables.
     static Database create(const QString& path);
+    // Whether `location` names a database on a server (a postgresql:// URL)
+    // rather than a file. A password in the URL is refused: the server's
+    // client library finds it in ~/.pgpass, PGPASSFILE or a service file.
+    static bool isServerLocation(const QString& location);
+    // `location` as it may be shown: a server URL without any password.
+    static QString displayLocation(const QString& location);
 
     Database(Database&& other) noexcept;
     Database& operator=(Database&& other) noexcept;
@@ -147,6 +154,8 @@ public:
 
     const QString& path() const { return path_; }
     bool readOnly() const { return readOnly_; }
+    // Whether this connection is to a database server (see isServerLocation).
+    bool onServer() const { return server_; }
 
     // Runs one statement with bound parameters; `action` names it for the user.
     void exec(const QString& sql, const QVariantList& params = {}, const QString& action = {});
@@ -172,6 +181,14 @@ public:
     int allocateKey(KeyCounter counter);
 
     Transaction transaction();
+    // Before a transaction that changes whole tables (a restore): room for
+    // the changed pages, so the file engine does not write them out (and
+    // sync its journal) before the commit. A server needs nothing.
+    void expectLargeChange();
+    // Inside a transaction: holds employee `employee` until it ends, so that
+    // two seats re-totalling one employee's pay records run one after the
+    // other. (The file engine lets one writer in at a time anyway.)
+    void holdEmployee(int employee);
 
     // The Qt connection name (for code that needs QSqlQuery itself).
     const QString& connectionName() const { return connection_; }
@@ -191,6 +208,7 @@ private:
     QString connection_;
     bool readOnly_ = false;
     int lastChanged_ = 0;
+    bool server_ = false;
     std::unique_ptr<Statements> statements_;
 };
 

@@ -86,6 +86,8 @@ const Table& table(const QString& name);
 
 // The SQLite statements that create one table / the whole delivered schema.
 QString createTableSql(const Table& t);
+// The same table on a database server: 64-bit integers, texts as they are.
+QString createServerTableSql(const Table& t);
 
 // The 51 states in the order of every state list, with their names.
 struct StateName {

@@ -292,8 +292,11 @@ QString employeeKeyText(int employee) { return zeroPad(employee, 4); }
 // Starts a transaction unless the caller already holds one.
 class TransactionScope {
 public:
-    TransactionScope(Database& db, Transaction* open) {
+    // Holds the employee's pay records for the transaction: another seat
+    // re-totalling the same employee waits until this one is done.
+    TransactionScope(Database& db, Transaction* open, int employee) {
         if (!open) own_.emplace(db);
+        db.holdEmployee(employee);
     }
     void commit() {
         if (own_) own_->commit();
@@ -608,7 +611,7 @@ std::vector<PayRecord> payRecordsOf(Database& db, int employee) {
 
 PayRecord insertNewPayRecord(Database& db, const Row& eeRow, const QDate& payDate, const QString& taxState,
                              Transaction* open) {
-    TransactionScope scope(db, open);
+    TransactionScope scope(db, open, static_cast<int>(eeRow.integer(QStringLiteral("EENO"))));
     PayRecord rec = newPayRecord(eeRow, payDate, taxState);
     if (recordExists(db, rec.employee, payDate)) {
         throw PayrollError(QStringLiteral("A pay record for this date already exists! "));
@@ -663,7 +666,7 @@ static SaveOutcome saveWithin(Database& db, const PayRecord& record, const std::
 
 SaveOutcome savePayRecord(Database& db, const PayRecord& record, Transaction* open) {
     if (!record.payDate.isValid()) throw PayrollError(QStringLiteral("The pay record has no valid pay date"));
-    TransactionScope scope(db, open);
+    TransactionScope scope(db, open, record.employee);
     SaveOutcome out = saveWithin(db, record, previousPayRecord(db, record.employee, record.payDate),
                                  readStoredRow(db, record.employee, record.payDate));
     scope.commit();
@@ -671,7 +674,7 @@ SaveOutcome savePayRecord(Database& db, const PayRecord& record, Transaction* op
 }
 
 int deletePayRecord(Database& db, int employee, const QDate& payDate, Transaction* open) {
-    TransactionScope scope(db, open);
+    TransactionScope scope(db, open, employee);
     if (!payDate.isValid() || !recordExists(db, employee, payDate)) {
         throw PayrollError(QStringLiteral(" Pay record not found "));
     }
@@ -682,7 +685,7 @@ int deletePayRecord(Database& db, int employee, const QDate& payDate, Transactio
 }
 
 int retotalFollowing(Database& db, int employee, const QDate& payDate, Transaction* open) {
-    TransactionScope scope(db, open);
+    TransactionScope scope(db, open, employee);
     std::optional<PayRecord> previous;
     if (payDate.isValid()) previous = oneRecord(db, sql::kUpTo, employee, payDate);
     const int n = retotalAfter(db, employee, payDate, std::move(previous));
@@ -701,7 +704,7 @@ SaveOutcome enterPayRecord(Database& db, int employee, const QDate& payDate, con
     auto ee = employeeSettingsRow(db, employee);
     if (!ee) throw PayrollError(QStringLiteral("Employee %1 not found").arg(employeeKeyText(employee)));
 
-    TransactionScope scope(db, open);
+    TransactionScope scope(db, open, employee);
     const QString state = taxState.isEmpty() ? ee->text(QStringLiteral("TAXST")) : taxState;
     std::optional<PayRecord> existing;
     std::optional<PayRecord> previous;

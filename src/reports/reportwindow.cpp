@@ -20,7 +20,7 @@ std::function<void(const printing::Document&)>& previewHook() {
 }  // namespace
 
 QString reportDatabasePath() {
-    return QDir::current().filePath(programValues().databaseName.trimmed() + QStringLiteral(".mdb"));
+    return databaseLocation();
 }
 
 void previewReport(const printing::Document& doc, QWidget* parent) {

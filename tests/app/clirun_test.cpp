@@ -1,5 +1,6 @@
 // The ovaft-cli program itself: exit status, messages, and the sample company.
 #include "interchange/csv/csvfile.h"
+#include "clirun.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -13,21 +14,9 @@
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    QString out, err;
-};
-
-Outcome run(const QStringList& args, const QString& program = QStringLiteral(OVAFT_CLI_PATH)) {
-    QProcess p;
-    p.start(program, args);
-    Outcome r;
-    if (!p.waitForFinished(120000)) return r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+using ovaft::testing::Outcome;
+using ovaft::testing::run;
+using ovaft::testing::loadSample;
 
 QByteArray digestOf(const QString& path) {
     QFile f(path);
@@ -39,21 +28,6 @@ void write(const QString& path, const QByteArray& text) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text);
-}
-
-// examples/load.sh into a new database at `db`.
-Outcome loadSample(const QString& db) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("OVAFT_CLI", QStringLiteral(OVAFT_CLI_PATH));
-    p.setProcessEnvironment(env);
-    p.start("sh", {QStringLiteral(OVAFT_EXAMPLES_DIR) + "/load.sh", db});
-    Outcome r;
-    if (!p.waitForFinished(300000)) return r;
-    r.status = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
 }
 
 }  // namespace

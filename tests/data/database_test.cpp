@@ -322,3 +322,29 @@ TEST(StorageOf, TextsFromFilesBecomeStoredValues) {
     EXPECT_EQ(displayOf(*pr.find("PP_FIT"), 12345600LL), "1234.56");
     EXPECT_EQ(displayOf(*pr.find("PDATE"), "2021-01-08"), "01/08/2021");
 }
+
+// A second seat that finds the file held past the busy wait is told so in
+// words, and its change is not half made.
+TEST_F(DatabaseTest, AFileHeldByAnotherSeatIsReportedAsBusy) {
+    Database holder = Database::open(path);
+    Database other = Database::open(path);
+    Transaction held = holder.transaction();
+    holder.exec("UPDATE NextID SET NextRNO = 5");
+
+    try {
+        Database::open(path);
+        FAIL() << "opened past a writer";
+    } catch (const OpenError& e) {
+        EXPECT_NE(e.why(), OpenFailure::ReadOnly);
+        EXPECT_NE(e.userText().indexOf("the database is busy"), -1) << e.userText().toStdString();
+    }
+    try {
+        other.allocateKey(KeyCounter::Employer);
+        FAIL() << "a second writer got in";
+    } catch (const DbError& e) {
+        EXPECT_NE(e.userText().indexOf("the database is busy: another user is changing it."), -1)
+            << e.userText().toStdString();
+    }
+    held.commit();
+    EXPECT_EQ(other.allocateKey(KeyCounter::Employer), 6);
+}

@@ -8,6 +8,17 @@
 namespace ovaft::cli {
 
 int runInit(const QString& dbPath, QTextStream& out, QTextStream& err) {
+    if (data::Database::isServerLocation(dbPath)) {
+        // One transaction on the server: a refused or failed init leaves nothing behind.
+        try {
+            data::createDeliveredDatabase(dbPath);
+        } catch (const data::DbError& e) {
+            err << "ovaft-cli: " << e.userText() << '\n';
+            return 1;
+        }
+        out << "Empty database written at " << data::Database::displayLocation(dbPath) << '\n';
+        return 0;
+    }
     if (QFileInfo::exists(dbPath)) {
         err << "ovaft-cli: " << dbPath << " already exists; init never overwrites a file\n";
         return 1;

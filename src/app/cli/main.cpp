@@ -418,7 +418,7 @@ int main(int argc, char** argv) {
 
     CLI::App app{"ovaft-cli: load and export the payroll database from the command line"};
     Context ctx;
-    app.add_option("--db", ctx.db, "the database file")->required();
+    app.add_option("--db", ctx.db, "the database file, or a postgresql:// URL of a shared database")->required();
     app.add_flag("-q,--quiet", ctx.quiet, "no progress line on the terminal");
     app.require_subcommand(1);
     app.fallthrough();

@@ -2,11 +2,14 @@
 // the run of the whole program (one QApplication, the units, then OVMAIN).
 #include "app/gui/registerunits.h"
 #include "core/buildconstants.h"
+#include "core/programvalues.h"
 #include "launcher/runtimeabi.h"
 #include "ui/application.h"
 #include "windows/shell/ovmain.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QSettings>
 
 #include <string>
 #include <type_traits>
@@ -20,7 +23,7 @@
 
 namespace {
 
-// The program reads no options of its own; the words of the tail still reach
+// The program's one option is --db; the other words of the tail still reach
 // Qt, so its standard options (-platform, -style, ...) keep working.
 void runProgram(const char* commandTail) {
     std::vector<std::string> words{"ovaft"};
@@ -34,6 +37,25 @@ void runProgram(const char* commandTail) {
             word += *p;
         }
     }
+    // --db <file or URL> chooses the database; it is not handed on to Qt.
+    QString chosen;
+    for (std::size_t i = 1; i < words.size();) {
+        if (words[i] == "--db" && i + 1 < words.size()) {
+            chosen = QString::fromLocal8Bit(words[i + 1].c_str());
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i), words.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        } else if (words[i].rfind("--db=", 0) == 0) {
+            chosen = QString::fromLocal8Bit(words[i].c_str() + 5);
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    if (chosen.isEmpty()) {
+        const QSettings settings(QDir::current().filePath(QStringLiteral("ovaft.ini")), QSettings::IniFormat);
+        chosen = settings.value(QStringLiteral("database/url")).toString().trimmed();
+    }
+    ovaft::chooseDatabaseLocation(chosen);
+
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);

@@ -773,6 +773,18 @@ void importPayRows(Run& run, data::Transaction& tx) {
     const QString outOfRange = QStringLiteral("Date must be in range from ") + pv.quarterStartShort[0] +
                                QStringLiteral(" to ") + pv.quarterEndShort[4];
 
+    // The file's employees are held for the whole import, before any of their
+    // records is read, so another seat's pay for them waits (in number order,
+    // the same for every seat, so two imports never wait on each other).
+    std::set<int> held;
+    for (const FileRow& row : file.rows) {
+        bool numeric = false;
+        const Cell* eeno = row.find(QStringLiteral("EENO"));
+        const int employee = eeno ? eeno->text.trimmed().toInt(&numeric) : 0;
+        if (numeric && employee > 0) held.insert(employee);
+    }
+    for (int employee : held) db.holdEmployee(employee);
+
     // First the checks of each line on its own, as the window makes them
     // field by field.
     run.counter.begin(QStringLiteral("Checking pay records"), static_cast<std::int64_t>(file.rows.size()));

@@ -16,7 +16,7 @@ ReturnDocumentSink& sink() {
 }  // namespace
 
 QString returnsDatabaseFile() {
-    return QDir::current().filePath(programValues().databaseName.trimmed() + QStringLiteral(".mdb"));
+    return databaseLocation();
 }
 
 data::Database openReturnsDatabase() { return data::Database::open(returnsDatabaseFile()); }

@@ -184,7 +184,7 @@ void showAnnualDocument(const printing::Document& doc, QWidget* parent) {
 }
 
 QString annualDatabaseFile() {
-    return QDir::current().filePath(programValues().databaseName.trimmed() + QStringLiteral(".mdb"));
+    return databaseLocation();
 }
 
 }  // namespace ovaft::returns

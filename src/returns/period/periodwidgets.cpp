@@ -100,7 +100,7 @@ void previewDocument(const printing::Document& doc, QWidget* parent) {
 }
 
 QString databaseFile() {
-    return QDir::current().filePath(programValues().databaseName.trimmed() + QStringLiteral(".mdb"));
+    return databaseLocation();
 }
 
 }  // namespace ovaft::period

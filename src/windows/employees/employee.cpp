@@ -114,7 +114,7 @@ EmployeeWindow::EmployeeWindow(EmployeeValues* values, QWidget* parent)
 
 std::optional<data::Database> EmployeeWindow::openDatabase() {
     try {
-        return data::Database::open(QDir::current().filePath(programValues().databaseName.trimmed() + QStringLiteral(".mdb")));
+        return data::Database::open(databaseLocation());
     } catch (const data::DbError&) {
         ask(messageText(Msg::DatabaseCannotOpen));
         return std::nullopt;

@@ -98,7 +98,7 @@ void EmployeeAddWindow::save() {
         sex = cards_->gender();
     }
     const QString ssn = qobject_cast<ui::MaskedEdit*>(cards_->control(QStringLiteral("ioSSN")))->value();
-    const QString dbPath = QDir::current().filePath(programValues().databaseName.trimmed() + QStringLiteral(".mdb"));
+    const QString dbPath = databaseLocation();
     std::optional<data::Database> db;
     try {
         db.emplace(data::Database::open(dbPath));

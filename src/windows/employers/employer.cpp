@@ -75,7 +75,7 @@ void showDocument(const printing::Document& doc, QWidget* parent) {
 }
 
 QString databaseFile() {
-    return QDir::current().filePath(programValues().databaseName.trimmed() + QStringLiteral(".mdb"));
+    return databaseLocation();
 }
 
 int say(const MessageText& m, QWidget* parent) { return ui::message(m.text, m.caption, m.style, parent); }

@@ -278,7 +278,7 @@ int PayDetailWindow::ask(const MessageText& m) { return ui::message(m.text, m.ca
 
 void PayDetailWindow::load() {
     setWindowTitle(QStringLiteral("Details for employee of ") + values_->employerName.trimmed() + QStringLiteral(" "));
-    const QString path = QDir::current().filePath(programValues().databaseName.trimmed() + QStringLiteral(".mdb"));
+    const QString path = databaseLocation();
     try {
         db_.emplace(data::Database::open(path));
     } catch (const data::DbError& e) {

@@ -100,9 +100,12 @@ void OvStartup::load() {
     control<QLabel>(QStringLiteral("lblRelease"))->setText(pv.versionText);
 
     const QString path = databasePath();
-    const StartupProblem problem = checkDatabase(path);
+    QString serverReason;
+    const StartupProblem problem = checkDatabase(path, &serverReason);
     if (problem != StartupProblem::None) {
-        const MessageText m = startupMessageFor(problem);
+        MessageText m = startupMessageFor(problem);
+        // A shared database: the program's words, then what the server said.
+        if (!serverReason.isEmpty()) m.text += QStringLiteral("   The database server said: ") + serverReason;
         ui::message(m.text, m.caption, m.style, this);
         closeWindow();
         return;

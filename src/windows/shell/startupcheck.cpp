@@ -8,20 +8,23 @@
 namespace ovaft::shell {
 
 QString databasePath() {
-    return QDir::current().filePath(programValues().databaseName.trimmed() + QStringLiteral(".mdb"));
+    return databaseLocation();
 }
 
-StartupProblem checkDatabase(const QString& path) {
+StartupProblem checkDatabase(const QString& path, QString* serverReason) {
+    const bool server = data::Database::isServerLocation(path);
     std::optional<data::Database> db;
     try {
         db.emplace(data::Database::open(path));
-    } catch (const data::DbError&) {
+    } catch (const data::DbError& e) {
+        if (server && serverReason) *serverReason = e.detail();
         return StartupProblem::CannotOpen;
     }
     std::vector<data::Row> rows;
     try {
         rows = db->select(QStringLiteral("SELECT * FROM NextID;"), {}, {}, QStringLiteral("Reading the version row"));
-    } catch (const data::DbError&) {
+    } catch (const data::DbError& e) {
+        if (server && serverReason) *serverReason = e.detail();
         return StartupProblem::BackLevel;
     }
     if (rows.empty()) return StartupProblem::NoVersionRow;

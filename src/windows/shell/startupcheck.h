@@ -15,11 +15,14 @@ enum class StartupProblem {
     WrongVersion,  // versionid is not exactly the version of this build
 };
 
-// The working database: the program's database name + ".mdb" in the working folder.
+// The working database: the location chosen at start-up, else the program's
+// database name + ".mdb" in the working folder.
 QString databasePath();
 
 // Opens the database, reads its NextID row and closes it again; writes nothing.
-StartupProblem checkDatabase(const QString& path);
+// `serverReason` (when given) receives what a database server said when it
+// could not be reached or used; it stays empty for a file.
+StartupProblem checkDatabase(const QString& path, QString* serverReason = nullptr);
 
 enum class RateReset { Done, NoEmployers, Failed };
 struct RateResetResult {

@@ -1,0 +1,130 @@
+// The data layer on a database server: the private test server, connecting by
+// URL, and the delivered schema written there.
+#include "pgserver.h"
+
+#include "core/buildconstants.h"
+#include "data/bulk.h"
+#include "data/database.h"
+
+#include <gtest/gtest.h>
+
+using namespace ovaft;
+using ovaft::testing::PgServer;
+
+namespace {
+
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            url = PgServer::shared().createDatabase();
+        } catch (const std::exception& e) {
+            FAIL() << e.what();
+        }
+    }
+    void TearDown() override {
+        if (!url.isEmpty()) PgServer::shared().dropDatabase(url);
+    }
+    QString url;
+};
+
+TEST_F(ServerTest, DeliveredSchemaOnTheServerMatchesTheFile) {
+    ASSERT_TRUE(data::Database::isServerLocation(url));
+    data::createDeliveredDatabase(url);
+    data::Database db = data::Database::open(url);
+    EXPECT_TRUE(db.onServer());
+    for (const data::Table& t : data::allTables()) {
+        EXPECT_TRUE(db.tableExists(t.name)) << t.name.toStdString();
+        // Every column of the column table, and the order of storage.
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_name = lower(?)"),
+                            {t.name})
+                      .toInt(),
+                  static_cast<int>(t.columns.size()) + 1)
+            << t.name.toStdString();
+    }
+    const auto next = db.selectOne(QStringLiteral("SELECT * FROM NextID"), {}, QStringLiteral("NextID"));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->integer(QStringLiteral("NextRNO")), 0);
+    EXPECT_EQ(next->text(QStringLiteral("versionid")), QString::fromLatin1(build::kDatabaseVersion));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM QTRST")).toInt(), 51);
+    EXPECT_EQ(db.allocateKey(data::KeyCounter::Employer), 1);
+    EXPECT_EQ(db.allocateKey(data::KeyCounter::Employer), 2);
+
+    // Amounts past 32 bits are kept exactly.
+    db.exec(QStringLiteral("UPDATE NextID SET NextENo = ?"), {QVariant::fromValue(99999999999LL)});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT NextENo FROM NextID")).toLongLong(), 99999999999LL);
+}
+
+TEST_F(ServerTest, CreateRefusesADatabaseThatHoldsAnyOfOurTables) {
+    {
+        data::Database db = data::Database::create(url);
+        db.exec(QStringLiteral("CREATE TABLE qtrst (x INTEGER)"));
+    }
+    try {
+        data::createDeliveredDatabase(url);
+        FAIL() << "a database holding QTRST was written over";
+    } catch (const data::DbError& e) {
+        EXPECT_NE(e.userText().indexOf(QStringLiteral("already holds tables")), -1) << e.userText().toStdString();
+    }
+    data::Database db = data::Database::open(url);
+    EXPECT_FALSE(db.tableExists(QStringLiteral("NextID")));
+}
+
+TEST_F(ServerTest, OpeningNamesTheServersReasonAndNeverAPassword) {
+    // A database that does not exist: the server says so.
+    const QString missing = PgServer::shared().url(QStringLiteral("no_such_database"));
+    try {
+        data::Database::open(missing);
+        FAIL();
+    } catch (const data::OpenError& e) {
+        EXPECT_NE(e.userText().indexOf(QStringLiteral("no_such_database")), -1) << e.userText().toStdString();
+        EXPECT_EQ(e.userText().indexOf(QStringLiteral("Opening the database postgresql://")), 0)
+            << e.userText().toStdString();
+    }
+    // A URL with a password is refused before any connection, and the
+    // message does not repeat it.
+    for (const QString& withPassword :
+         {QStringLiteral("postgresql://clerk:Secret123@localhost/payroll"),
+          QStringLiteral("postgresql://localhost/payroll?password=Secret123")}) {
+        try {
+            data::Database::open(withPassword);
+            FAIL();
+        } catch (const data::OpenError& e) {
+            EXPECT_EQ(e.userText().indexOf(QStringLiteral("Secret123")), -1) << e.userText().toStdString();
+            EXPECT_NE(e.userText().indexOf(QStringLiteral(".pgpass")), -1) << e.userText().toStdString();
+        }
+    }
+    // An empty database is not this program's database.
+    EXPECT_THROW(data::Database::open(url), data::OpenError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServerTest, BulkRowsWrittenAndReadBackExactly) {
+    data::createDeliveredDatabase(url);
+    data::Database db = data::Database::open(url);
+    data::Bulk bulk(db);
+    const data::Table& pr = data::table(QStringLiteral("PR"));
+    {
+        data::Transaction tx = db.transaction();
+        auto w = bulk.insert(pr, {QStringLiteral("EENO"), QStringLiteral("PDATE"), QStringLiteral("PP_FIT")});
+        for (int i = 0; i < 3; ++i) {
+            w->row().set(0, 7LL).set(1, QDate(2021, 1, 1 + i)).set(2, Money::fromUnits(12345678901LL + i));
+            w->write();
+        }
+        tx.commit();
+    }
+    auto u = bulk.update(pr, {QStringLiteral("PP_FIT")}, {QStringLiteral("EENO"), QStringLiteral("PDATE")});
+    u->row().set(0, Money::fromUnits(5)).set(1, 7LL).set(2, QDate(2021, 1, 2));
+    u->write();
+    EXPECT_EQ(u->changed(), 1);
+    auto rd = bulk.select(pr, {QStringLiteral("PDATE"), QStringLiteral("PP_FIT")}, QStringLiteral("EENO = ?"),
+                          QStringLiteral("PDATE"), {data::Cell::ofInteger(7)});
+    std::vector<long long> amounts;
+    while (rd->next()) amounts.push_back(rd->row().money(1).units());
+    EXPECT_EQ(amounts, (std::vector<long long>{12345678901LL, 5, 12345678903LL}));
+}
+
+}  // namespace

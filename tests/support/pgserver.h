@@ -1,0 +1,48 @@
+// A private PostgreSQL server for the tests: initdb and pg_ctl in a temporary
+// folder, listening only on a Unix socket in that folder, stopped afterwards.
+// As root the server runs as the unprivileged user "nobody" (the server
+// refuses to run as root). A machine without the server programs is a test
+// failure with a message saying what to install, never a skip.
+//
+// Under CTest one server serves a whole run: the fixture test "pgserver.start"
+// writes the server's folder to a file in the build folder (or the file named
+// by OVAFT_TEST_PGSERVER) and "pgserver.stop" stops it. Run by hand, a test program starts its own server
+// on first use and stops it when the program ends.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace ovaft::testing {
+
+class PgServer {
+public:
+    // The server of this test run, started on first use. Throws
+    // std::runtime_error with the reason when it cannot be started.
+    static PgServer& shared();
+
+    // Starts a server in a new temporary folder (kept when `keep`).
+    static std::unique_ptr<PgServer> start(bool keep);
+    // Attaches to a server a fixture started in `folder`.
+    static std::unique_ptr<PgServer> attach(const QString& folder);
+    // Stops the server in `folder` and removes the folder.
+    static void stop(const QString& folder);
+
+    ~PgServer();
+
+    const QString& folder() const { return folder_; }
+    QString socketFolder() const;
+    // A connection URL for `database` on this server.
+    QString url(const QString& database) const;
+    // Creates an empty database with a name of its own and returns its URL.
+    QString createDatabase();
+    void dropDatabase(const QString& url);
+
+private:
+    explicit PgServer(QString folder, bool owned) : folder_(std::move(folder)), owned_(owned) {}
+    QString folder_;
+    bool owned_;
+};
+
+}  // namespace ovaft::testing
