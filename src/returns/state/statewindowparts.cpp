@@ -108,7 +108,7 @@ void addInlineField(std::vector<ui::ControlSpec>& table, const InlineField& f, i
     table.push_back(stateLabel(f.afterName, f.after, {afterX, y, 7320 - afterX, f.height}));
 }
 
-void setStateGridColumns(ui::Grid* grid, bool taxableAndMonths) {
+std::vector<ui::GridColumn> stateGridColumns(bool taxableAndMonths) {
     std::vector<ui::GridColumn> columns{{QStringLiteral("sfEEC_SSN"), 11, QStringLiteral("(a) SSN")},
                                         {QStringLiteral("sfEEC_LN"), 20, QStringLiteral("(b) Last Name")},
                                         {QStringLiteral("sfEEC_FN"), 15, QStringLiteral("First")},
@@ -121,21 +121,17 @@ void setStateGridColumns(ui::Grid* grid, bool taxableAndMonths) {
             columns.push_back({QStringLiteral("sfEEC_") + QLatin1String(m), 4, QLatin1String(m)});
     }
     columns.push_back({QStringLiteral("EENO"), 5, QStringLiteral("EENO")});
-    grid->setColumns(columns);
+    return columns;
 }
 
-void showStateRows(ui::Grid* grid, const std::vector<EmployeeRow>& rows, bool taxableAndMonths) {
-    std::vector<QStringList> fields;
-    for (const EmployeeRow& row : rows) {
-        QStringList f{period::ssnText(row.ssn), row.lastName.trimmed().left(20), row.firstName.trimmed(),
-                      row.middleInitial, row.quarterWages.toString(2), row.yearWages.toString(2)};
-        if (taxableAndMonths)
-            f << row.rowTaxable.toString(2) << checkText(row.months[0]) << checkText(row.months[1])
-              << checkText(row.months[2]);
-        f << zeroPad(row.eeno, 4);
-        fields.push_back(f);
-    }
-    grid->setRows(std::move(fields));
+QStringList stateGridRow(const EmployeeRow& row, bool taxableAndMonths) {
+    QStringList f{period::ssnText(row.ssn), row.lastName.trimmed().left(20), row.firstName.trimmed(),
+                  row.middleInitial, row.quarterWages.toString(2), row.yearWages.toString(2)};
+    if (taxableAndMonths)
+        f << row.rowTaxable.toString(2) << checkText(row.months[0]) << checkText(row.months[1])
+          << checkText(row.months[2]);
+    f << zeroPad(row.eeno, 4);
+    return f;
 }
 
 Money takeAmount(ui::MaskedEdit* field, Money kept, int decimals) {

@@ -7,6 +7,7 @@
 #include "returns/period/quarterframe.h"
 #include "returns/state/stateengine.h"
 #include "ui/controls.h"
+#include "ui/grid.h"
 #include "ui/masks.h"
 
 #include <memory>
@@ -71,8 +72,8 @@ void addInlineField(std::vector<ui::ControlSpec>& table, const InlineField& f, i
 
 // The employee grid (sfEEC): the Texas columns, or without the taxable
 // column and the month flags; and one computed row in it.
-void setStateGridColumns(ui::Grid* grid, bool taxableAndMonths);
-void showStateRows(ui::Grid* grid, const std::vector<EmployeeRow>& rows, bool taxableAndMonths);
+std::vector<ui::GridColumn> stateGridColumns(bool taxableAndMonths);
+QStringList stateGridRow(const EmployeeRow& row, bool taxableAndMonths);
 
 // An amount typed into a field, rounded half up to `decimals`; a text that
 // is no amount puts `kept` back into the field and keeps it.
