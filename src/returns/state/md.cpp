@@ -225,8 +225,7 @@ void MdWindow::applyComputation(const StateQuarter& range) {
 void MdWindow::showLines() {
     for (const LineField& l : kLineFields)
         control<ui::MaskedEdit>(s(l.field))->setText(ui::moneyText(report_.*(l.line), 2));
-    for (int m = 0; m < 3; ++m)
-        control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->setValue(QString::number(report_.months[m]));
+    showMonthCounts(report_.months);
     control<ui::MaskedEdit>(s("ioMonthTotal"))->setValue(QString::number(report_.monthTotal));
     for (int i = 0; i < 3; ++i)
         control<ui::MaskedEdit>(QStringLiteral("ioPrt0%1").arg(i + 1))->setText(report_.printed[i].toString(0));
@@ -237,13 +236,10 @@ void MdWindow::showLines() {
 }
 
 void MdWindow::takeLines() {
-    for (const LineField& l : kLineFields) {
-        auto* e = control<ui::MaskedEdit>(s(l.field));
-        if (auto m = ui::moneyOfText(e->text())) report_.*(l.line) = m->roundedHalfAwayFromZero(2);
-        else e->setText(ui::moneyText(report_.*(l.line), 2));
-    }
-    for (int m = 0; m < 3; ++m)
-        report_.months[m] = control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->value().toInt();
+    for (const LineField& l : kLineFields)
+        report_.*(l.line) =
+            takeAmount(control<ui::MaskedEdit>(s(l.field)), report_.*(l.line), 2, AmountRounding::HalfAwayFromZero);
+    takeMonthCounts(report_.months);
     report_.account = control<ui::MaskedEdit>(s("ioMDUIID"))->text().trimmed();
     report_.nameChange = MdNameChange::None;
     for (int i = 0; i < 3; ++i)

@@ -163,8 +163,7 @@ void NcWindow::applyComputation(const StateQuarter&) {
 void NcWindow::showLines() {
     for (const LineField& l : kLineFields)
         control<ui::MaskedEdit>(s(l.field))->setText(ui::moneyText(report_.*(l.item), 2));
-    for (int m = 0; m < 3; ++m)
-        control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->setValue(QString::number(report_.months[m]));
+    showMonthCounts(report_.months);
     control<ui::MaskedEdit>(s("ioPartA04Rate"))->setText(ui::rateText(report_.rate, 5));
     control<ui::MaskedEdit>(s("ioPartA04Upl"))->setText(report_.wageBase.roundedHalfAwayFromZero(0).toString(0));
     control<ui::MaskedEdit>(s("ioTXUIID"))->setText(report_.account);
@@ -174,13 +173,10 @@ void NcWindow::showLines() {
 }
 
 void NcWindow::takeLines() {
-    for (const LineField& l : kLineFields) {
-        auto* e = control<ui::MaskedEdit>(s(l.field));
-        if (auto m = ui::moneyOfText(e->text())) report_.*(l.item) = m->roundedHalfAwayFromZero(2);
-        else e->setText(ui::moneyText(report_.*(l.item), 2));
-    }
-    for (int m = 0; m < 3; ++m)
-        report_.months[m] = control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->value().toInt();
+    for (const LineField& l : kLineFields)
+        report_.*(l.item) =
+            takeAmount(control<ui::MaskedEdit>(s(l.field)), report_.*(l.item), 2, AmountRounding::HalfAwayFromZero);
+    takeMonthCounts(report_.months);
     report_.account = control<ui::MaskedEdit>(s("ioTXUIID"))->text().trimmed();
     report_.signerName = control<ui::MaskedEdit>(s("ioPName"))->text();
     report_.signerPhone = control<ui::MaskedEdit>(s("ioPPhone"))->value();

@@ -155,8 +155,7 @@ void OhWindow::applyComputation(const StateQuarter&) { applyOhioComputation(repo
 void OhWindow::showLines() {
     for (const LineField& l : kLineFields)
         control<ui::MaskedEdit>(s(l.field))->setText(ui::moneyText(report_.*(l.line), 2));
-    for (int m = 0; m < 3; ++m)
-        control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->setValue(QString::number(report_.months[m]));
+    showMonthCounts(report_.months);
     control<ui::MaskedEdit>(s("ioContributionRate"))->setText(ui::rateText(report_.rate, 5));
     control<ui::MaskedEdit>(s("ioLine20Upl"))->setText(report_.wageBase.roundedHalfUp(0).toString(0));
     control<ui::MaskedEdit>(s("ioOHUIID"))->setText(report_.account);
@@ -164,13 +163,10 @@ void OhWindow::showLines() {
 }
 
 void OhWindow::takeLines() {
-    for (const LineField& l : kLineFields) {
-        auto* e = control<ui::MaskedEdit>(s(l.field));
-        if (auto m = ui::moneyOfText(e->text())) report_.*(l.line) = m->roundedHalfAwayFromZero(2);
-        else e->setText(ui::moneyText(report_.*(l.line), 2));
-    }
-    for (int m = 0; m < 3; ++m)
-        report_.months[m] = control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->value().toInt();
+    for (const LineField& l : kLineFields)
+        report_.*(l.line) =
+            takeAmount(control<ui::MaskedEdit>(s(l.field)), report_.*(l.line), 2, AmountRounding::HalfAwayFromZero);
+    takeMonthCounts(report_.months);
     report_.account = control<ui::MaskedEdit>(s("ioOHUIID"))->text().trimmed();
     report_.noWorkers = control<QCheckBox>(s("io10a"))->isChecked();
     report_.otherState = control<QCheckBox>(s("io10b"))->isChecked();

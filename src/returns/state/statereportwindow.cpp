@@ -159,6 +159,16 @@ void StateReportWindow::compute(const StateQuarter& range) {
     frame_->showOutputs();
 }
 
+void StateReportWindow::showMonthCounts(const std::array<int, 3>& months) {
+    for (int m = 0; m < 3; ++m)
+        control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->setValue(QString::number(months[m]));
+}
+
+void StateReportWindow::takeMonthCounts(std::array<int, 3>& months) {
+    for (int m = 0; m < 3; ++m)
+        months[m] = control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->value().toInt();
+}
+
 void StateReportWindow::print(const std::function<printing::Document()>& compose) {
     if (!employer_) return;
     takeLines();

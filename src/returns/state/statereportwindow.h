@@ -13,6 +13,7 @@
 #include "ui/window.h"
 #include "windows/employers/employerwindowvalues.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,6 +77,9 @@ protected:
     void onLeave(const QString& field, std::function<void()> rule);
     // A print button: the fields taken, the document composed and previewed.
     void print(const std::function<printing::Document()>& compose);
+    // The month counts in ioMonth1 to ioMonth3.
+    void showMonthCounts(const std::array<int, 3>& months);
+    void takeMonthCounts(std::array<int, 3>& months);
 
     employers::EmployerReportValues* values_;
     StateWindowOptions options_;

@@ -134,8 +134,9 @@ QStringList stateGridRow(const EmployeeRow& row, bool taxableAndMonths) {
     return f;
 }
 
-Money takeAmount(ui::MaskedEdit* field, Money kept, int decimals) {
-    if (auto m = ui::moneyOfText(field->text())) return m->roundedHalfUp(decimals);
+Money takeAmount(ui::MaskedEdit* field, Money kept, int decimals, AmountRounding rounding) {
+    if (auto m = ui::moneyOfText(field->text()))
+        return rounding == AmountRounding::HalfUp ? m->roundedHalfUp(decimals) : m->roundedHalfAwayFromZero(decimals);
     field->setText(ui::moneyText(kept, decimals));
     return kept;
 }

@@ -75,8 +75,9 @@ void addInlineField(std::vector<ui::ControlSpec>& table, const InlineField& f, i
 std::vector<ui::GridColumn> stateGridColumns(bool taxableAndMonths);
 QStringList stateGridRow(const EmployeeRow& row, bool taxableAndMonths);
 
-// An amount typed into a field, rounded half up to `decimals`; a text that
-// is no amount puts `kept` back into the field and keeps it.
-Money takeAmount(ui::MaskedEdit* field, Money kept, int decimals);
+// An amount typed into a field, rounded to `decimals` (half up unless told);
+// a text that is no amount puts `kept` back into the field and keeps it.
+enum class AmountRounding { HalfUp, HalfAwayFromZero };
+Money takeAmount(ui::MaskedEdit* field, Money kept, int decimals, AmountRounding rounding = AmountRounding::HalfUp);
 
 }  // namespace ovaft::state

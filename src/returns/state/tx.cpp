@@ -214,8 +214,7 @@ void TxWindow::buildTabs() {
 
 void TxWindow::showLines() {
     for (const LineField& l : kLineFields) control<ui::MaskedEdit>(s(l.field))->setText(ui::moneyText(c3_.*(l.line), 2));
-    for (int m = 0; m < 3; ++m)
-        control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->setValue(QString::number(c3_.months[m]));
+    showMonthCounts(c3_.months);
     control<ui::MaskedEdit>(s("ioPartA04Rate"))->setText(ui::rateText(c3_.rate, 5));
     control<ui::MaskedEdit>(s("ioPartA04Upl"))->setText(c3_.wageBase.roundedHalfAwayFromZero(0).toString(0));
     control<ui::MaskedEdit>(s("ioTXUIID"))->setValue(c3_.account);
@@ -226,13 +225,10 @@ void TxWindow::showLines() {
 }
 
 void TxWindow::takeLines() {
-    for (const LineField& l : kLineFields) {
-        auto* e = control<ui::MaskedEdit>(s(l.field));
-        if (auto m = ui::moneyOfText(e->text())) c3_.*(l.line) = m->roundedHalfAwayFromZero(2);
-        else e->setText(ui::moneyText(c3_.*(l.line), 2));  // not a number: the amount stays as it was
-    }
-    for (int m = 0; m < 3; ++m)
-        c3_.months[m] = control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->value().toInt();
+    for (const LineField& l : kLineFields)
+        c3_.*(l.line) =
+            takeAmount(control<ui::MaskedEdit>(s(l.field)), c3_.*(l.line), 2, AmountRounding::HalfAwayFromZero);
+    takeMonthCounts(c3_.months);
     c3_.account = control<ui::MaskedEdit>(s("ioTXUIID"))->value();
     c3_.county = control<QComboBox>(s("cbCC"))->currentIndex();
     c3_.mostCounty = control<QComboBox>(s("cbCM"))->currentIndex();
