@@ -19,11 +19,7 @@ StateReportWindow::StateReportWindow(employers::EmployerReportValues* values, St
     setWindowTitle(options_.title);
     setTwipsSize(10620, 8200);
     sequence_ = new period::SequenceMenu(menuBar());
-    std::vector<ui::ControlSpec> table = period::headingControls(120, 60);
-    table.push_back({options_.tabsName, ui::ControlKind::Tabs, QString(), {120, 420, 10260, 6360}});
-    for (const ui::ControlSpec& c : period::calculatingControls({4380, 6900, 2400, 300}, {120, 6900, 4100, 255}))
-        table.push_back(c);
-    table.push_back(stateButton(QStringLiteral("cmdCancel"), QStringLiteral("Exit/Close"), {8925, 6870, 1455, 375}));
+    std::vector<ui::ControlSpec> table = stateWindowControls(options_.tabsName);
     if (options_.adjustControls) options_.adjustControls(table);
     build(table);
     tabs_ = control<QTabWidget>(options_.tabsName);

@@ -83,6 +83,16 @@ ui::ControlSpec stateButton(const QString& name, const QString& caption, ui::Twi
     return {name, ui::ControlKind::Button, caption, at, parent};
 }
 
+std::vector<ui::ControlSpec> stateWindowControls(const QString& tabsName, const std::vector<ui::ControlSpec>& buttons) {
+    std::vector<ui::ControlSpec> table = period::headingControls(120, 60);
+    table.push_back({tabsName, ui::ControlKind::Tabs, QString(), {120, 420, 10260, 6360}});
+    for (const ui::ControlSpec& c : period::calculatingControls({4380, 6900, 2400, 300}, {120, 6900, 4100, 255}))
+        table.push_back(c);
+    table.insert(table.end(), buttons.begin(), buttons.end());
+    table.push_back(stateButton(QStringLiteral("cmdCancel"), QStringLiteral("Exit/Close"), {8925, 6870, 1455, 375}));
+    return table;
+}
+
 std::vector<ui::ControlSpec> monthCountControls(int left, int top) {
     std::vector<ui::ControlSpec> t{stateLabel(QStringLiteral("lblMonths"),
                                               QStringLiteral("No. of employees in pay that includes the 12th day of "

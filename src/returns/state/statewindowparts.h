@@ -54,6 +54,12 @@ ui::ControlSpec stateEdit(const QString& name, ui::Twips at, ui::DisplayMask mas
                           const QString& parent = {});
 ui::ControlSpec stateButton(const QString& name, const QString& caption, ui::Twips at, const QString& parent = {});
 
+// The rows every state window has around its tabs: the heading, the tab
+// control `tabsName`, "Calculating ..." with its bar, then `buttons` (a
+// window's own buttons beside it) and "Exit/Close".
+std::vector<ui::ControlSpec> stateWindowControls(const QString& tabsName,
+                                                 const std::vector<ui::ControlSpec>& buttons = {});
+
 // "No. of employees in pay that includes the 12th day of the month: " with
 // "1st Mo. :" ioMonth1 to "3rd Mo. :" ioMonth3, from `left`, `top`.
 std::vector<ui::ControlSpec> monthCountControls(int left, int top);
