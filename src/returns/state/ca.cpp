@@ -82,13 +82,8 @@ CaWindow::CaWindow(employers::EmployerReportValues* values, QWidget* parent)
     setWindowTitle(QStringLiteral("California State Reports"));
     setTwipsSize(10620, 8200);
     sequence_ = new period::SequenceMenu(menuBar());
-    std::vector<ControlSpec> table = period::headingControls(120, 60);
-    table.push_back({s("CATabs"), ControlKind::Tabs, QString(), {120, 420, 10260, 6360}});
-    for (const ControlSpec& c : period::calculatingControls({4380, 6900, 2400, 300}, {120, 6900, 4100, 255}))
-        table.push_back(c);
-    table.push_back({s("cmdDMWmain"), ControlKind::Button, s("Print the Report"), {6960, 6870, 1815, 375}});
-    table.push_back({s("cmdCancel"), ControlKind::Button, s("Exit/Close"), {8925, 6870, 1455, 375}});
-    build(table);
+    build(stateWindowControls(s("CATabs"),
+                              {stateButton(s("cmdDMWmain"), s("Print the Report"), {6960, 6870, 1815, 375})}));
     tabs_ = control<QTabWidget>(s("CATabs"));
     tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
     calculating_ = std::make_unique<period::CalculatingDisplay>(control<QLabel>(s("loading")),

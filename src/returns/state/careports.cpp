@@ -6,6 +6,7 @@
 #include "returns/period/heading.h"
 #include "returns/period/quarters.h"
 #include "returns/period/rowpager.h"
+#include "returns/state/stateformat.h"
 
 #include <algorithm>
 
@@ -233,7 +234,7 @@ QString caDate(const QDate& date) {
 }
 
 QString caQuarterMark(const ProgramValues& v, int quarter, int blanks) {
-    const QString year = quarter == 5 ? v.nextYearShort.text() : v.taxYearShort.text();
+    const QString year = endYearShort(v, quarter);
     return year + QString(blanks, u' ') + QString::number(quarter == 5 ? 1 : quarter);
 }
 

@@ -169,8 +169,7 @@ void CoWindow::applyComputation(const StateQuarter&) {
 
 void CoWindow::showLines() {
     for (const LineField& l : kLineFields) control<ui::MaskedEdit>(s(l.field))->setText(ui::moneyText(co_.*(l.line), 2));
-    for (int m = 0; m < 3; ++m)
-        control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->setValue(QString::number(co_.months[m]));
+    showMonthCounts(co_.months);
     control<ui::MaskedEdit>(s("ioPartA04Rate"))->setText(ui::rateText(co_.rate, 5));
     control<ui::MaskedEdit>(s("ioPartA04Upl"))->setText(co_.wageBase.roundedHalfAwayFromZero(0).toString(0));
     control<ui::MaskedEdit>(s("ioTXUIID"))->setValue(co_.account);
@@ -182,8 +181,7 @@ void CoWindow::showLines() {
 void CoWindow::takeLines() {
     for (const LineField& l : kLineFields)
         co_.*(l.line) = takeAmount(control<ui::MaskedEdit>(s(l.field)), co_.*(l.line), 2);
-    for (int m = 0; m < 3; ++m)
-        co_.months[m] = control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->value().toInt();
+    takeMonthCounts(co_.months);
     co_.account = control<ui::MaskedEdit>(s("ioTXUIID"))->value();
     co_.includeSeasonal = control<QCheckBox>(s("ioIncludeSeasonalYN"))->isChecked();
     co_.printName = control<QCheckBox>(s("ioPrintNameYN"))->isChecked();

@@ -5,6 +5,7 @@
 #include "printing/pagecomposer.h"
 #include "returns/period/heading.h"
 #include "returns/period/rowpager.h"
+#include "returns/state/stateformat.h"
 #include "returns/state/texas.h"
 
 namespace ovaft::state {
@@ -128,17 +129,13 @@ QString phoneOrBlank(const QString& digits) {
     return d.mid(3, 3) == QLatin1String("000") ? QStringLiteral(" ") : statePhoneText(d);
 }
 
-QString shortYear(const ProgramValues& v, int quarter) {
-    return quarter == 5 ? v.nextYearShort.text() : v.taxYearShort.text();
-}
-
 QString quarterSlashYear(const ProgramValues& v, int q) {
-    return QString::number(q == 5 ? 1 : q) + u'/' + shortYear(v, q);
+    return QString::number(q == 5 ? 1 : q) + u'/' + endYearShort(v, q);
 }
 
 QString coDueDate(const ProgramValues& v, int q) {
     static const char* const dues[] = {"04/30/", "07/31/", "10/31/", "01/31/", "04/30/"};
-    return QString::fromLatin1(dues[q - 1]) + (q < 4 ? v.taxYearShort.text() : v.nextYearShort.text());
+    return quarterDueText(dues, v, q);
 }
 
 QString taxId(const StateEmployer& e) { return u' ' + period::taxIdShown(e.idt, e.tid).text; }
@@ -164,7 +161,7 @@ printing::Document composeUitr1(const CoPrint& p) {
         static const char* const fifths[] = {" 3/05/", " 6/05/", " 9/05/", "12/05/"};
         const int m = q == 5 ? 0 : q - 1;
         c.placeText(3.9, 5.19, QString::fromLatin1(months[m]), Align::Left);
-        c.placeText(7.2, 5.19, QString::fromLatin1(fifths[m]) + shortYear(v, q), Align::Left);
+        c.placeText(7.2, 5.19, QString::fromLatin1(fifths[m]) + endYearShort(v, q), Align::Left);
         c.placeText(1.8, 6.89, u'$' + co.wageBase.roundedHalfAwayFromZero(0).toString(0), Align::Left);
         c.placeText(2.4, 7.54, u'.' + texasRateDigits(co.rate, 4), Align::Left);
     }

@@ -172,8 +172,7 @@ void MaWindow::applyQuarterRule() {
 
 void MaWindow::showLines() {
     for (const LineField& l : kLineFields) control<ui::MaskedEdit>(s(l.field))->setText(ui::moneyText(det_.*(l.line), 0));
-    for (int m = 0; m < 3; ++m)
-        control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->setValue(QString::number(det_.months[m]));
+    showMonthCounts(det_.months);
     control<ui::MaskedEdit>(s("ioPartA04Rate"))->setText(ui::rateText(det_.rate, 5));
     control<ui::MaskedEdit>(s("ioPartA04Upl"))->setText(det_.wageBase.toString(0));
     control<ui::MaskedEdit>(s("ioMAUIID"))->setValue(det_.account);
@@ -184,8 +183,7 @@ void MaWindow::showLines() {
 void MaWindow::takeLines() {
     for (const LineField& l : kLineFields)
         det_.*(l.line) = takeAmount(control<ui::MaskedEdit>(s(l.field)), det_.*(l.line), 0);
-    for (int m = 0; m < 3; ++m)
-        det_.months[m] = control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->value().toInt();
+    takeMonthCounts(det_.months);
     det_.account = control<ui::MaskedEdit>(s("ioMAUIID"))->value();
     det_.organisation = control<QComboBox>(s("cbOrgType"))->currentText();
     det_.title = control<ui::MaskedEdit>(s("ioCTitle"))->text().trimmed();

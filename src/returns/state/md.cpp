@@ -8,11 +8,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QMenuBar>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 
 namespace ovaft::state {
 
@@ -42,15 +39,8 @@ const char* const kNameChanges[] = {"optNameSame", "optNameNew", "optNameNone"};
 
 QString s(const char* latin1) { return QString::fromLatin1(latin1); }
 
-}  // namespace
-
-MdWindow::MdWindow(employers::EmployerReportValues* values, QWidget* parent)
-    : ui::Window(QStringLiteral("MD"), parent), values_(values) {
-    setWindowTitle(kTitle);
-    setTwipsSize(10620, 8200);
-    sequence_ = new period::SequenceMenu(menuBar());
-    std::vector<ControlSpec> table = period::headingControls(120, 60);
-    // "1. Employer Name" takes a little more room than the plain caption.
+// "1. Employer Name" takes a little more room than the plain caption.
+void widenEmployerName(std::vector<ControlSpec>& table) {
     for (ControlSpec& c : table) {
         if (c.name == QLatin1String("lblN1")) {
             c.caption = s("1. Employer Name");
@@ -60,24 +50,32 @@ MdWindow::MdWindow(employers::EmployerReportValues* values, QWidget* parent)
             c.at.width -= 240;
         }
     }
-    table.push_back({s("MDTabs"), ControlKind::Tabs, QString(), {120, 420, 10260, 6360}});
-    for (const ControlSpec& c : period::calculatingControls({4380, 6900, 2400, 300}, {120, 6900, 4100, 255}))
-        table.push_back(c);
-    table.push_back(button(s("cmdCancel"), s("Exit/Close"), {8925, 6870, 1455, 375}));
-    build(table);
-    tabs_ = control<QTabWidget>(s("MDTabs"));
-    calculating_ = std::make_unique<period::CalculatingDisplay>(control<QLabel>(s("loading")),
-                                                                control<QProgressBar>(s("PBar")));
+}
+
+}  // namespace
+
+MdWindow::MdWindow(employers::EmployerReportValues* values, QWidget* parent)
+    : StateReportWindow(values,
+                        {.unit = s("MD"),
+                         .title = kTitle,
+                         .tabsName = s("MDTabs"),
+                         .tabCaptions = {s("Instructions "), s("Maryland UI Quarterly Contribution Report DLLR/OUI 15"),
+                                         s("Maryland UI Quarterly Employment Report DLLR/OUI 16")},
+                         .prepIdStep = false,
+                         .gridTaxableAndMonths = false,
+                         .tabNames = {s("tabInstructions"), s("tabOui15"), s("tabOui16")},
+                         .paddedTabs = false,
+                         .refreshEmployer = false,
+                         .takeLinesFirst = false,
+                         .adjustControls = widenEmployerName},
+                        parent) {
     buildTabs();
-    connectHandlers();
-    setEscapeButton(control<QPushButton>(s("cmdCancel")));
 }
 
 void MdWindow::buildTabs() {
-    QWidget* p0 = ui::addTabPage(tabs_, s("tabInstructions"), s("Instructions "));
-    QWidget* p1 = ui::addTabPage(tabs_, s("tabOui15"), s("Maryland UI Quarterly Contribution Report DLLR/OUI 15"));
-    QWidget* p2 = ui::addTabPage(tabs_, s("tabOui16"), s("Maryland UI Quarterly Employment Report DLLR/OUI 16"));
-    const ProgramValues& v = programValues();
+    QWidget* p0 = tabPage(0);
+    QWidget* p1 = tabPage(1);
+    QWidget* p2 = tabPage(2);
 
     const QString f7 = s("frameNameChange"), f8 = s("framePhones"), f9 = s("frameLastWages");
     std::vector<ControlSpec> a{
@@ -107,15 +105,12 @@ void MdWindow::buildTabs() {
     ui::buildControls(p0, a, controls());
     // Shown as dots, like any password box.
     control<ui::MaskedEdit>(s("iopassword"))->setEchoMode(QLineEdit::Password);
-    period::QuarterFrameOptions q;
+    period::QuarterFrameOptions q = quarterFrameOptions();
     q.caption = s("3. Select quarter");
     q.resetCaption = s("Calculate");
-    q.at = {6000, 180, 3975, 2460};
-    q.dueDate = true;
     q.dueDateCaption = s("5. Due Date:  ");
     q.dueDateLong = false;
-    q.texts = period::stateDateTexts(v);
-    quarter_ = new period::QuarterFrame(p0, controls(), q, v);
+    addQuarterFrame(q);
 
     std::vector<ControlSpec> b;
     struct LineLabel {
@@ -176,141 +171,61 @@ void MdWindow::buildTabs() {
         button(s("cmdNext2"), s("Next ->"), {8760, 5460, 1215, 375}),
     };
     ui::buildControls(p2, c, controls());
-    grid_ = control<ui::Grid>(s("sfEEC"));
-    grid_->setColumns({{s("sfEEC_SSN"), 11, s("(a) SSN")},
-                       {s("sfEEC_LN"), 20, s("(b) Last Name")},
-                       {s("sfEEC_FN"), 15, s("First")},
-                       {s("sfEEC_MN"), 6, s("Middle init")},
-                       {s("sfEEC_QTD_SUITOT"), 13, s("(c) QTD UI Wages")},
-                       {s("sfEEC_YTD_GROSS"), 13, s("(d) YTD Gross Wages")},
-                       {s("sfEEC_QTD_SUITXBL"), 13, s("(f) QTD UI TXBL Wages")},
-                       {s("EENO"), 5, s("EENO")}});
-    quarter_->setOutputs({control<QPushButton>(s("cmdPrint15")), control<QPushButton>(s("cmdPrint16"))});
-}
-
-void MdWindow::connectHandlers() {
-    connect(control<QPushButton>(s("cmdCancel")), &QPushButton::clicked, this, [this] { closeWindow(); });
-    for (int t = 0; t < 3; ++t)
-        connect(control<QPushButton>(QStringLiteral("cmdNext%1").arg(t)), &QPushButton::clicked, this,
-                [this, t] { tabs_->setCurrentIndex((t + 1) % 3); });
+    finishTabs({control<QPushButton>(s("cmdPrint15")), control<QPushButton>(s("cmdPrint16"))});
     connect(control<QPushButton>(s("cmdPrint15")), &QPushButton::clicked, this, [this] { print(true); });
     connect(control<QPushButton>(s("cmdPrint16")), &QPushButton::clicked, this, [this] { print(false); });
-    connect(quarter_, &period::QuarterFrame::resetClicked, this, &MdWindow::recalculate);
-    connect(sequence_, &period::SequenceMenu::changed, this, [this] {
-        tabs_->setCurrentIndex(0);
-        recalculate();
-    });
     for (const LineField& l : kLineFields) {
         const std::optional<MdLine> left = l.left;
-        connect(control<ui::MaskedEdit>(s(l.field)), &QLineEdit::editingFinished, this, [this, left] {
-            takeLines();
+        onLeave(s(l.field), [this, left] {
             if (left) leaveMarylandLine(report_, *left);
-            showLines();
         });
     }
     for (int m = 0; m < 3; ++m)
-        connect(control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1)), &QLineEdit::editingFinished, this,
-                [this] {
-                    takeLines();
-                    leaveMarylandLine(report_, MdLine::Month);
-                    showLines();
-                });
+        onLeave(QStringLiteral("ioMonth%1").arg(m + 1), [this] { leaveMarylandLine(report_, MdLine::Month); });
 }
 
 void MdWindow::load() {
-    setCaptionFromTitle();
-    setWindowTitle(kTitle);
     control<ui::MaskedEdit>(s("iopassword"))->clear();
     report_.password.clear();
-    ui::BusyPointer busy;
-    calculating_->showText();
-    const int rno = values_->employerKey.trimmed().toInt();
-    try {
-        data::Database db = data::Database::open(period::databaseFile());
-        employer_ = readStateEmployer(db, rno);
-    } catch (const data::DbError& e) {
-        calculating_->end();
-        ui::message(e.userText(), marylandDescription().caption, MsgStyle::Warning, this);
-        disableAllButExit();
-        return;
-    }
-    if (!employer_) {
-        calculating_->end();
-        ui::message(QStringLiteral(" Employer not found "), marylandDescription().caption, MsgStyle::Warning, this);
-        disableAllButExit();
-        return;
-    }
-    const period::TaxIdShown id = period::taxIdShown(employer_->idt, employer_->tid);
-    period::showHeading(controls(), {employer_->n1, values_->taxingState.trimmed(), id});
-    control<QLabel>(s("lblErEin"))->setText(s("4. ") + id.label);
-    report_ = marylandStart(*employer_, programValues());
+    StateReportWindow::load();
+}
+
+void MdWindow::startLines(const StateEmployer& employer) {
+    control<QLabel>(s("lblErEin"))->setText(s("4. ") + period::taxIdShown(employer.idt, employer.tid).label);
+    report_ = marylandStart(employer, programValues());
     control<ui::MaskedEdit>(s("ioemail"))->clear();
     for (const char* name : {"ioNewPhone", "ioLastDate", "iolastpmt", "ioSigDate"}) control<ui::MaskedEdit>(s(name))->clear();
     control<QCheckBox>(s("cbAcquired"))->setChecked(false);
-    showLines();
-    tabs_->setCurrentIndex(0);
-    if (auto p = quarter_->checkDates(this)) compute({quarter_->quarter(), p->from, p->to});
-    calculating_->end();
 }
 
 void MdWindow::done(int result) {
     control<ui::MaskedEdit>(s("iopassword"))->clear();
     report_.password.clear();
-    ui::Window::done(result);
+    StateReportWindow::done(result);
 }
 
-void MdWindow::disableAllButExit() {
-    employer_.reset();
-    tabs_->setEnabled(false);
-    menuBar()->setEnabled(false);
-    quarter_->hideOutputs();
+// The shared columns without the month flags, the taxable wages kept.
+std::vector<ui::GridColumn> MdWindow::gridColumns() const {
+    std::vector<ui::GridColumn> columns = StateReportWindow::gridColumns();
+    columns.insert(columns.end() - 1, {s("sfEEC_QTD_SUITXBL"), 13, s("(f) QTD UI TXBL Wages")});
+    return columns;
 }
 
-void MdWindow::recalculate() {
-    if (!employer_) return;
-    const auto period = checkedQuarter(*quarter_, marylandDescription(), this);
-    if (!period) return;
-    ui::BusyPointer busy;
-    tabs_->setCurrentIndex(0);
-    compute(*period);
+QStringList MdWindow::gridRow(const EmployeeRow& row) const {
+    QStringList fields = StateReportWindow::gridRow(row);
+    fields.insert(fields.size() - 1, row.rowTaxable.toString(2));
+    return fields;
 }
 
-void MdWindow::compute(const StateQuarter& range) {
-    const int rno = values_->employerKey.trimmed().toInt();
-    calculating_->begin(values_->employeeCount.trimmed().toInt());
-    auto input = readInputOrSay(rno, sequence_->current(), marylandDescription(), this);
-    if (!input) {
-        calculating_->end();
-        quarter_->hideOutputs();
-        return;
-    }
-    input_ = std::move(input);
-    if (input_->employees.empty()) {
-        calculating_->end();
-        grid_->clearRows();
-        tabs_->setCurrentIndex(2);
-        return;
-    }
-    computation_ = computeQuarter(marylandDescription(), *employer_, values_->employerType.text(), *input_, range,
-                                  programValues(), [this] { calculating_->step(); });
+void MdWindow::applyComputation(const StateQuarter& range) {
     computedTo_ = range.to;
-    takeLines();
     applyMarylandComputation(report_, computation_, *employer_);
-    showLines();
-    grid_->clearRows();
-    for (const EmployeeRow& row : computation_.rows)
-        grid_->addRow({period::ssnText(row.ssn), row.lastName.trimmed().left(20), row.firstName.trimmed(),
-                       row.middleInitial, row.quarterWages.toString(2), row.yearWages.toString(2),
-                       row.rowTaxable.toString(2), zeroPad(row.eeno, 4)});
-    calculating_->end();
-    quarter_->showOutputs();
 }
 
 void MdWindow::showLines() {
     for (const LineField& l : kLineFields)
         control<ui::MaskedEdit>(s(l.field))->setText(ui::moneyText(report_.*(l.line), 2));
-    for (int m = 0; m < 3; ++m)
-        control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->setValue(QString::number(report_.months[m]));
+    showMonthCounts(report_.months);
     control<ui::MaskedEdit>(s("ioMonthTotal"))->setValue(QString::number(report_.monthTotal));
     for (int i = 0; i < 3; ++i)
         control<ui::MaskedEdit>(QStringLiteral("ioPrt0%1").arg(i + 1))->setText(report_.printed[i].toString(0));
@@ -321,13 +236,10 @@ void MdWindow::showLines() {
 }
 
 void MdWindow::takeLines() {
-    for (const LineField& l : kLineFields) {
-        auto* e = control<ui::MaskedEdit>(s(l.field));
-        if (auto m = ui::moneyOfText(e->text())) report_.*(l.line) = m->roundedHalfAwayFromZero(2);
-        else e->setText(ui::moneyText(report_.*(l.line), 2));
-    }
-    for (int m = 0; m < 3; ++m)
-        report_.months[m] = control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->value().toInt();
+    for (const LineField& l : kLineFields)
+        report_.*(l.line) =
+            takeAmount(control<ui::MaskedEdit>(s(l.field)), report_.*(l.line), 2, AmountRounding::HalfAwayFromZero);
+    takeMonthCounts(report_.months);
     report_.account = control<ui::MaskedEdit>(s("ioMDUIID"))->text().trimmed();
     report_.nameChange = MdNameChange::None;
     for (int i = 0; i < 3; ++i)
@@ -340,20 +252,14 @@ void MdWindow::takeLines() {
     report_.password = control<ui::MaskedEdit>(s("iopassword"))->text();
     report_.lastPayment = control<ui::MaskedEdit>(s("iolastpmt"))->text();
     report_.signatureDate = control<ui::MaskedEdit>(s("ioSigDate"))->text();
-    report_.dueDate = quarter_->dueDateText().trimmed();
+    report_.dueDate = frame_->dueDateText().trimmed();
 }
 
-returns::JsonObject MdWindow::json() const { return marylandJson(report_, computation_); }
-
 void MdWindow::print(bool oui15) {
-    if (!employer_) return;
-    takeLines();
-    ui::BusyPointer busy;
-    calculating_->showText();
-    const MarylandPrint p{&report_, &*employer_, &computation_.rows, computedTo_};
-    const printing::Document doc = oui15 ? composeMarylandOui15(p) : composeMarylandOui16(p);
-    calculating_->end();
-    period::previewDocument(doc, this);
+    StateReportWindow::print([this, oui15] {
+        const MarylandPrint p{&report_, &*employer_, &computation_.rows, computedTo_};
+        return oui15 ? composeMarylandOui15(p) : composeMarylandOui16(p);
+    });
 }
 
 void registerMdWindow() { ui::registerWindowClass<MdWindow, employers::EmployerReportValues>(QStringLiteral("MD")); }

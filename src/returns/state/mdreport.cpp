@@ -4,6 +4,7 @@
 #include "returns/period/heading.h"
 #include "returns/period/quarters.h"
 #include "returns/period/rowpager.h"
+#include "returns/state/stateformat.h"
 #include "returns/state/texas.h"
 
 namespace ovaft::state {
@@ -71,11 +72,7 @@ void applyMarylandComputation(MarylandReport& r, const StateComputation& c, cons
 namespace {
 
 enum class Derived { Line12, Line14, Line14FromPrinted, Line15, Line19, Printed, MonthTotal };
-struct LeaveRule {
-    MdLine left;
-    std::vector<Derived> recomputes;
-};
-const LeaveRule kLeaveRules[] = {
+const LeaveRule<MdLine, Derived> kLeaveRules[] = {
     {MdLine::L10, {Derived::Line12, Derived::Line14, Derived::Line15, Derived::Line19, Derived::Printed}},
     {MdLine::L11,
      {Derived::Line12, Derived::Printed, Derived::Line14FromPrinted, Derived::Line15, Derived::Line19}},
@@ -101,9 +98,7 @@ void derive(MarylandReport& r, Derived d) {
 }  // namespace
 
 void leaveMarylandLine(MarylandReport& r, MdLine line) {
-    for (const LeaveRule& rule : kLeaveRules)
-        if (rule.left == line)
-            for (Derived d : rule.recomputes) derive(r, d);
+    applyLeaveRules(kLeaveRules, line, [&r](Derived d) { derive(r, d); });
 }
 
 // ------------------------------------------------------------------ pages

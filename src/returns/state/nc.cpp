@@ -6,12 +6,8 @@
 #include "ui/masks.h"
 #include "ui/messages.h"
 
-#include <QLabel>
-#include <QMenuBar>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 
 namespace ovaft::state {
 
@@ -39,30 +35,25 @@ QString s(const char* latin1) { return QString::fromLatin1(latin1); }
 }  // namespace
 
 NcWindow::NcWindow(employers::EmployerReportValues* values, QWidget* parent)
-    : ui::Window(QStringLiteral("NC"), parent), values_(values) {
-    setWindowTitle(northCarolinaDescription().caption);
-    setTwipsSize(10620, 8200);
-    sequence_ = new period::SequenceMenu(menuBar());
-    std::vector<ControlSpec> table = period::headingControls(120, 60);
-    table.push_back({s("NCTabs"), ControlKind::Tabs, QString(), {120, 420, 10260, 6360}});
-    for (const ControlSpec& c : period::calculatingControls({4380, 6900, 2400, 300}, {120, 6900, 4100, 255}))
-        table.push_back(c);
-    table.push_back(button(s("cmdCancel"), s("Exit/Close"), {8925, 6870, 1455, 375}));
-    build(table);
-    tabs_ = control<QTabWidget>(s("NCTabs"));
-    calculating_ = std::make_unique<period::CalculatingDisplay>(control<QLabel>(s("loading")),
-                                                                control<QProgressBar>(s("PBar")));
+    : StateReportWindow(values,
+                        {.unit = s("NC"),
+                         .title = northCarolinaDescription().caption,
+                         .tabsName = s("NCTabs"),
+                         .tabCaptions = {s("Instructions "), s("Form NCUI-101    Employer's Quarterly Report"),
+                                         s("Form NCUI 101-B Continuation "), s("Print NCUI-101 forms")},
+                         .tabNames = {s("tabInstructions"), s("tabNcui101"), s("tabEmployees"), s("tabPrint")},
+                         .paddedTabs = false,
+                         .refreshEmployer = false,
+                         .takeLinesFirst = false},
+                        parent) {
     buildTabs();
-    connectHandlers();
-    setEscapeButton(control<QPushButton>(s("cmdCancel")));
 }
 
 void NcWindow::buildTabs() {
-    QWidget* p0 = ui::addTabPage(tabs_, s("tabInstructions"), s("Instructions "));
-    QWidget* p1 = ui::addTabPage(tabs_, s("tabNcui101"), s("Form NCUI-101    Employer's Quarterly Report"));
-    QWidget* p2 = ui::addTabPage(tabs_, s("tabEmployees"), s("Form NCUI 101-B Continuation "));
-    QWidget* p3 = ui::addTabPage(tabs_, s("tabPrint"), s("Print NCUI-101 forms"));
-    const ProgramValues& v = programValues();
+    QWidget* p0 = tabPage(0);
+    QWidget* p1 = tabPage(1);
+    QWidget* p2 = tabPage(2);
+    QWidget* p3 = tabPage(3);
 
     std::vector<ControlSpec> a{
         label(s("lblTXUIID"), s("Account Number  [State UIC acct #]"), {240, 2820, 3000, 255}),
@@ -70,11 +61,7 @@ void NcWindow::buildTabs() {
         button(s("cmdNext0"), s("Next ->"), {8760, 5460, 1215, 375}),
     };
     ui::buildControls(p0, a, controls());
-    period::QuarterFrameOptions q;
-    q.at = {6000, 180, 3975, 2460};
-    q.dueDate = true;
-    q.texts = period::stateDateTexts(v);
-    quarter_ = new period::QuarterFrame(p0, controls(), q, v);
+    addQuarterFrame();
 
     std::vector<ControlSpec> b{
         label(s("lblItem1"), s(" 1."), {120, 180, 420, 255}),
@@ -125,20 +112,6 @@ void NcWindow::buildTabs() {
         button(s("cmdNext2"), s("Next ->"), {8760, 5460, 1215, 375}),
     };
     ui::buildControls(p2, c, controls());
-    grid_ = control<ui::Grid>(s("sfEEC"));
-    grid_->setColumns({{s("sfEEC_SSN"), 11, s("(a) SSN")},
-                       {s("sfEEC_LN"), 20, s("(b) Last Name")},
-                       {s("sfEEC_FN"), 15, s("First")},
-                       {s("sfEEC_MN"), 6, s("Middle init")},
-                       {s("sfEEC_QTD_SUITOT"), 13, s("(c) QTD UI Wages")},
-                       {s("sfEEC_YTD_GROSS"), 13, s("(d) YTD Gross Wages")},
-                       {s("sfEEC_QTD_SUITXBL"), 13, s("(f) QTD UI TXBL Wages")},
-                       {s("sfEEC_M01"), 4, s("M01")},
-                       {s("sfEEC_M02"), 4, s("M02")},
-                       {s("sfEEC_M03"), 4, s("M03")},
-                       {s("sfEEC_SEASONAL"), 8, s("Seasonal ")},
-                       {s("EENO"), 5, s("EENO")}});
-
     const QString f = s("frameSignature"), g = s("framePrintAddress");
     std::vector<ControlSpec> d{
         {f, ControlKind::Group, s("Signature Information for NCUI 101"), {240, 180, 6840, 2040}},
@@ -159,121 +132,38 @@ void NcWindow::buildTabs() {
     };
     ui::buildControls(p3, d, controls());
     control<QRadioButton>(s("optAddressYes"))->setChecked(true);
-    quarter_->setOutputs({control<QPushButton>(s("cmdPrint101")), control<QPushButton>(s("cmdPrint101B"))});
-}
-
-void NcWindow::connectHandlers() {
-    connect(control<QPushButton>(s("cmdCancel")), &QPushButton::clicked, this, [this] { closeWindow(); });
-    for (int t = 0; t < 4; ++t)
-        connect(control<QPushButton>(QStringLiteral("cmdNext%1").arg(t)), &QPushButton::clicked, this,
-                [this, t] { tabs_->setCurrentIndex((t + 1) % 4); });
+    finishTabs({control<QPushButton>(s("cmdPrint101")), control<QPushButton>(s("cmdPrint101B"))});
     connect(control<QPushButton>(s("cmdPrint101")), &QPushButton::clicked, this, [this] { print(false); });
     connect(control<QPushButton>(s("cmdPrint101B")), &QPushButton::clicked, this, [this] { print(true); });
-    connect(quarter_, &period::QuarterFrame::resetClicked, this, &NcWindow::recalculate);
-    connect(sequence_, &period::SequenceMenu::changed, this, [this] {
-        tabs_->setCurrentIndex(0);
-        recalculate();
-    });
     for (const LineField& l : kLineFields) {
         const std::optional<NcItem> left = l.left;
-        connect(control<ui::MaskedEdit>(s(l.field)), &QLineEdit::editingFinished, this, [this, left] {
-            takeLines();
+        onLeave(s(l.field), [this, left] {
             if (left) leaveNorthCarolinaItem(report_, *left);
-            showLines();
         });
     }
 }
 
-void NcWindow::load() {
-    setCaptionFromTitle();
-    setWindowTitle(northCarolinaDescription().caption);
-    ui::BusyPointer busy;
-    calculating_->showText();
-    const int rno = values_->employerKey.trimmed().toInt();
-    const QString caption = northCarolinaDescription().caption;
-    try {
-        data::Database db = data::Database::open(period::databaseFile());
-        employer_ = readStateEmployer(db, rno);
-        if (!employer_) {
-            calculating_->end();
-            ui::message(QStringLiteral(" Employer not found "), caption, MsgStyle::Warning, this);
-            disableAllButExit();
-            return;
-        }
-        if (!openingPrepIdStep(db, this)) {
-            calculating_->end();
-            closeWindow();
-            return;
-        }
-    } catch (const data::DbError& e) {
-        calculating_->end();
-        ui::message(e.userText(), caption, MsgStyle::Warning, this);
-        disableAllButExit();
-        return;
-    }
-    period::showHeading(controls(), {employer_->n1, values_->taxingState.trimmed(),
-                                     period::taxIdShown(employer_->idt, employer_->tid)});
-    report_ = northCarolinaStart(*employer_);
-    showLines();
-    tabs_->setCurrentIndex(0);
-    if (auto p = quarter_->checkDates(this)) compute({quarter_->quarter(), p->from, p->to});
-    calculating_->end();
+// The shared columns with the seasonal code before the employee number.
+std::vector<ui::GridColumn> NcWindow::gridColumns() const {
+    std::vector<ui::GridColumn> columns = StateReportWindow::gridColumns();
+    columns.insert(columns.end() - 1, {s("sfEEC_SEASONAL"), 8, s("Seasonal ")});
+    return columns;
 }
 
-void NcWindow::disableAllButExit() {
-    employer_.reset();
-    tabs_->setEnabled(false);
-    menuBar()->setEnabled(false);
-    quarter_->hideOutputs();
+QStringList NcWindow::gridRow(const EmployeeRow& row) const {
+    QStringList fields = StateReportWindow::gridRow(row);
+    fields.insert(fields.size() - 1, row.employee ? row.employee->seasonal.trimmed() : QString());
+    return fields;
 }
 
-void NcWindow::recalculate() {
-    if (!employer_) return;
-    const auto period = checkedQuarter(*quarter_, northCarolinaDescription(), this);
-    if (!period) return;
-    ui::BusyPointer busy;
-    tabs_->setCurrentIndex(0);
-    compute(*period);
-}
-
-void NcWindow::compute(const StateQuarter& range) {
-    const int rno = values_->employerKey.trimmed().toInt();
-    calculating_->begin(values_->employeeCount.trimmed().toInt());
-    auto input = readInputOrSay(rno, sequence_->current(), northCarolinaDescription(), this);
-    if (!input) {
-        calculating_->end();
-        quarter_->hideOutputs();
-        return;
-    }
-    input_ = std::move(input);
-    if (input_->employees.empty()) {
-        calculating_->end();
-        grid_->clearRows();
-        tabs_->setCurrentIndex(2);
-        return;
-    }
-    computation_ = computeQuarter(northCarolinaDescription(), *employer_, values_->employerType.text(), *input_, range,
-                                  programValues(), [this] { calculating_->step(); });
-    computedQuarter_ = range.quarter;
-    takeLines();
+void NcWindow::applyComputation(const StateQuarter&) {
     applyNorthCarolinaComputation(report_, computation_, *employer_);
-    showLines();
-    grid_->clearRows();
-    for (const EmployeeRow& row : computation_.rows)
-        grid_->addRow({period::ssnText(row.ssn), row.lastName.trimmed().left(20), row.firstName.trimmed(),
-                       row.middleInitial, row.quarterWages.toString(2), row.yearWages.toString(2),
-                       row.rowTaxable.toString(2), checkText(row.months[0]), checkText(row.months[1]),
-                       checkText(row.months[2]), row.employee ? row.employee->seasonal.trimmed() : QString(),
-                       zeroPad(row.eeno, 4)});
-    calculating_->end();
-    quarter_->showOutputs();
 }
 
 void NcWindow::showLines() {
     for (const LineField& l : kLineFields)
         control<ui::MaskedEdit>(s(l.field))->setText(ui::moneyText(report_.*(l.item), 2));
-    for (int m = 0; m < 3; ++m)
-        control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->setValue(QString::number(report_.months[m]));
+    showMonthCounts(report_.months);
     control<ui::MaskedEdit>(s("ioPartA04Rate"))->setText(ui::rateText(report_.rate, 5));
     control<ui::MaskedEdit>(s("ioPartA04Upl"))->setText(report_.wageBase.roundedHalfAwayFromZero(0).toString(0));
     control<ui::MaskedEdit>(s("ioTXUIID"))->setText(report_.account);
@@ -283,13 +173,10 @@ void NcWindow::showLines() {
 }
 
 void NcWindow::takeLines() {
-    for (const LineField& l : kLineFields) {
-        auto* e = control<ui::MaskedEdit>(s(l.field));
-        if (auto m = ui::moneyOfText(e->text())) report_.*(l.item) = m->roundedHalfAwayFromZero(2);
-        else e->setText(ui::moneyText(report_.*(l.item), 2));
-    }
-    for (int m = 0; m < 3; ++m)
-        report_.months[m] = control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->value().toInt();
+    for (const LineField& l : kLineFields)
+        report_.*(l.item) =
+            takeAmount(control<ui::MaskedEdit>(s(l.field)), report_.*(l.item), 2, AmountRounding::HalfAwayFromZero);
+    takeMonthCounts(report_.months);
     report_.account = control<ui::MaskedEdit>(s("ioTXUIID"))->text().trimmed();
     report_.signerName = control<ui::MaskedEdit>(s("ioPName"))->text();
     report_.signerPhone = control<ui::MaskedEdit>(s("ioPPhone"))->value();
@@ -298,17 +185,11 @@ void NcWindow::takeLines() {
     report_.printNameAndAddress = control<QRadioButton>(s("optAddressYes"))->isChecked();
 }
 
-returns::JsonObject NcWindow::json() const { return northCarolinaJson(report_, computation_); }
-
 void NcWindow::print(bool continuation) {
-    if (!employer_) return;
-    takeLines();
-    ui::BusyPointer busy;
-    calculating_->showText();
-    const NorthCarolinaPrint p{&report_, &*employer_, &computation_.rows, computedQuarter_, &programValues()};
-    const printing::Document doc = continuation ? composeNcui101B(p) : composeNcui101(p);
-    calculating_->end();
-    period::previewDocument(doc, this);
+    StateReportWindow::print([this, continuation] {
+        const NorthCarolinaPrint p{&report_, &*employer_, &computation_.rows, computedQuarter_, &programValues()};
+        return continuation ? composeNcui101B(p) : composeNcui101(p);
+    });
 }
 
 void registerNcWindow() { ui::registerWindowClass<NcWindow, employers::EmployerReportValues>(QStringLiteral("NC")); }

@@ -5,6 +5,7 @@
 #include "returns/period/heading.h"
 #include "returns/period/quarters.h"
 #include "returns/period/rowpager.h"
+#include "returns/state/stateformat.h"
 #include "returns/state/texas.h"
 
 namespace ovaft::state {
@@ -57,11 +58,7 @@ void applyNorthCarolinaComputation(NorthCarolinaReport& r, const StateComputatio
 namespace {
 
 enum class Derived { Item4, Item5, Item9 };
-struct LeaveRule {
-    NcItem left;
-    std::vector<Derived> recomputes;
-};
-const LeaveRule kLeaveRules[] = {
+const LeaveRule<NcItem, Derived> kLeaveRules[] = {
     {NcItem::I3, {Derived::Item4, Derived::Item5, Derived::Item9}},
     {NcItem::I4, {Derived::Item5, Derived::Item9}},
     {NcItem::I6, {Derived::Item9}},
@@ -72,16 +69,13 @@ const LeaveRule kLeaveRules[] = {
 }  // namespace
 
 void leaveNorthCarolinaItem(NorthCarolinaReport& r, NcItem item) {
-    for (const LeaveRule& rule : kLeaveRules) {
-        if (rule.left != item) continue;
-        for (Derived d : rule.recomputes) {
-            switch (d) {
-            case Derived::Item4: r.item4 = r.item2 - r.item3; break;
-            case Derived::Item5: r.item5 = texasTaxDue(r.item4, r.rate); break;
-            case Derived::Item9: remittance(r); break;
-            }
+    applyLeaveRules(kLeaveRules, item, [&r](Derived d) {
+        switch (d) {
+        case Derived::Item4: r.item4 = r.item2 - r.item3; break;
+        case Derived::Item5: r.item5 = texasTaxDue(r.item4, r.rate); break;
+        case Derived::Item9: remittance(r); break;
         }
-    }
+    });
 }
 
 QString northCarolinaRatePercent(Rate rate) {
@@ -106,15 +100,8 @@ namespace {
 
 QString amountText(Money m) { return printing::stateAmount(m, true); }
 
-QString quarterEndText(const ProgramValues& v, int q) {
-    static const char* const ends[] = {" 3/31/20", " 6/30/20", " 9/30/20", "12/31/20", " 3/31/20"};
-    return QString::fromLatin1(ends[q - 1]) + (q < 5 ? v.taxYearShort.text() : v.nextYearShort.text());
-}
-
-QString dueText(const ProgramValues& v, int q) {
-    static const char* const dues[] = {" 4/30/20", " 7/31/20", "10/31/20", " 1/31/20", " 4/30/20"};
-    return QString::fromLatin1(dues[q - 1]) + (q < 4 ? v.taxYearShort.text() : v.nextYearShort.text());
-}
+const char* const kQuarterEnds[] = {" 3/31/20", " 6/30/20", " 9/30/20", "12/31/20", " 3/31/20"};
+const char* const kQuarterDues[] = {" 4/30/20", " 7/31/20", "10/31/20", " 1/31/20", " 4/30/20"};
 
 // Quarter digit, "/", two-digit year ("1/22" for the fifth quarter).
 QString quarterSlash(const ProgramValues& v, int q) { return period::quarterMark(v, q).replace(u'-', u'/'); }
@@ -173,8 +160,8 @@ FieldValue northCarolinaPrintedValue(const NorthCarolinaPrint& p, const QString&
     const ProgramValues& v = *p.values;
     auto text = [](const QString& t) { return FieldValue::of(t); };
     auto amount = [](Money m) { return FieldValue::of(amountText(m)); };
-    if (label == QLatin1String("quarter_end")) return text(quarterEndText(v, p.quarter));
-    if (label == QLatin1String("due")) return text(dueText(v, p.quarter));
+    if (label == QLatin1String("quarter_end")) return text(quarterEndText(kQuarterEnds, v, p.quarter));
+    if (label == QLatin1String("due")) return text(quarterDueText(kQuarterDues, v, p.quarter));
     if (label == QLatin1String("account")) return text(r.account);
     if (label == QLatin1String("rate")) return text(northCarolinaRatePercent(r.rate));
     if (label == QLatin1String("quarter")) return text(quarterSlash(v, p.quarter));

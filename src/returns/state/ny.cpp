@@ -99,12 +99,7 @@ NyWindow::NyWindow(employers::EmployerReportValues* values, QWidget* parent)
     QMenu* print = ui::addMenu(menuBar(), s("mnuPrint"), s("Print"));
     formOption_ = ui::addMenuItem(print, s("PrtFormOption"), s("Print over the form images"), true, true);
     dataOption_ = ui::addMenuItem(print, s("PrtDataOption"), s("Print the data only"), true, false);
-    std::vector<ControlSpec> table = period::headingControls(120, 60);
-    table.push_back({s("NYTabs"), ControlKind::Tabs, QString(), {120, 420, 10260, 6360}});
-    for (const ControlSpec& c : period::calculatingControls({4380, 6900, 2400, 300}, {120, 6900, 4100, 255}))
-        table.push_back(c);
-    table.push_back({s("cmdCancel"), ControlKind::Button, s("Exit/Close"), {8925, 6870, 1455, 375}});
-    build(table);
+    build(stateWindowControls(s("NYTabs")));
     tabs_ = control<QTabWidget>(s("NYTabs"));
     tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 4px; }"));
     calculating_ = std::make_unique<period::CalculatingDisplay>(control<QLabel>(s("loading")),

@@ -5,6 +5,7 @@
 #include "returns/common/formlayout.h"
 #include "returns/period/heading.h"
 #include "returns/period/rowpager.h"
+#include "returns/state/stateformat.h"
 
 namespace ovaft::state {
 
@@ -213,7 +214,7 @@ void placeAmount(PageComposer& c, double dollarsX, double centsX, double y, Mone
 void quarterBox(PageComposer& c, double y, const std::array<double, 4>& x, double yearX, const NyPrint& p) {
     const int q = p.quarter == 5 ? 1 : p.quarter;
     c.placeText(x[q - 1], y, QStringLiteral("X"), Align::Left);
-    c.placeText(yearX, y, p.quarter == 5 ? p.values->nextYearShort.text() : p.values->taxYearShort.text(), Align::Left);
+    c.placeText(yearX, y, endYearShort(*p.values, p.quarter), Align::Left);
 }
 
 void whId(PageComposer& c, double y, const std::array<double, 3>& x, const QString& id) {

@@ -4,6 +4,7 @@
 #include "returns/period/heading.h"
 #include "returns/period/quarters.h"
 #include "returns/period/rowpager.h"
+#include "returns/state/stateformat.h"
 #include "returns/state/texas.h"
 
 namespace ovaft::state {
@@ -101,7 +102,6 @@ QString summaryAmount(Money m) { return m.toString(2).rightJustified(12).left(12
 QString detailAmount(Money m) { return m.toString(2).rightJustified(13); }
 
 QString quarterDigit(int q) { return QString::number(q == 5 ? 1 : q); }
-QString yearShort(const ProgramValues& v, int q) { return q == 5 ? v.nextYearShort.text() : v.taxYearShort.text(); }
 
 }  // namespace
 
@@ -113,7 +113,7 @@ printing::Document composeOhioSummary(const OhioPrint& p) {
     c.beginPage(printing::kDefaultFont, 12);
     c.placeText(L - 0.7, 8.87, ohioAccountText(r.account), Align::Left);
     c.placeText(L + 1.5, 8.87, quarterDigit(p.quarter), Align::Left);
-    c.placeText(L + 2.2, 8.87, yearShort(*p.values, p.quarter), Align::Left);
+    c.placeText(L + 2.2, 8.87, endYearShort(*p.values, p.quarter), Align::Left);
     c.placeText(L - 0.6, 9.17, p.employer->n1.trimmed(), Align::Left);
     c.placeText(L + 2.4, 9.17, u'.' + texasRateDigits(r.rate, 4), Align::Left);
     placeBoxes(c, summaryAmount(r.line19), L + 0.57, 9.55, 0.2);
@@ -144,7 +144,7 @@ printing::Document composeOhioWageDetail(const OhioPrint& p) {
         placeBoxes(c, ohioAccountBoxes(r.account), L, 1.72, 0.235, true);
         placeBoxes(c, ohioTaxIdBoxes(e.tid), L + 2.9, 1.72, 0.235, true);
         c.placeText(L + 5.7, 1.72, quarterDigit(p.quarter), Align::Left);
-        placeBoxes(c, yearShort(*p.values, p.quarter), L + 6.3, 1.72, 0.235);
+        placeBoxes(c, endYearShort(*p.values, p.quarter), L + 6.3, 1.72, 0.235);
         placeBoxes(c, e.n1.trimmed().left(29), L + 0.185, 2.17, 0.24);
         const QString street = e.addr1.trimmed().isEmpty() ? e.str.trimmed() : e.addr1.trimmed() + u' ' + e.str.trimmed();
         placeBoxes(c, street.left(29), L + 0.185, 2.47, 0.24);

@@ -19,32 +19,45 @@ StateReportWindow::StateReportWindow(employers::EmployerReportValues* values, St
     setWindowTitle(options_.title);
     setTwipsSize(10620, 8200);
     sequence_ = new period::SequenceMenu(menuBar());
-    std::vector<ui::ControlSpec> table = period::headingControls(120, 60);
-    table.push_back({options_.tabsName, ui::ControlKind::Tabs, QString(), {120, 420, 10260, 6360}});
-    for (const ui::ControlSpec& c : period::calculatingControls({4380, 6900, 2400, 300}, {120, 6900, 4100, 255}))
-        table.push_back(c);
-    table.push_back(stateButton(QStringLiteral("cmdCancel"), QStringLiteral("Exit/Close"), {8925, 6870, 1455, 375}));
+    std::vector<ui::ControlSpec> table = stateWindowControls(options_.tabsName);
+    if (options_.adjustControls) options_.adjustControls(table);
     build(table);
     tabs_ = control<QTabWidget>(options_.tabsName);
-    tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
-    for (int t = 0; t < options_.tabCaptions.size(); ++t)
-        pages_.push_back(ui::addTabPage(tabs_, QStringLiteral("tab%1").arg(t), options_.tabCaptions[t]));
+    if (options_.paddedTabs) tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
+    for (int t = 0; t < options_.tabCaptions.size(); ++t) {
+        const QString name = t < options_.tabNames.size() ? options_.tabNames[t] : QStringLiteral("tab%1").arg(t);
+        pages_.push_back(ui::addTabPage(tabs_, name, options_.tabCaptions[t]));
+    }
     calculating_ = std::make_unique<period::CalculatingDisplay>(control<QLabel>(QStringLiteral("loading")),
                                                                 control<QProgressBar>(QStringLiteral("PBar")));
     setEscapeButton(control<QPushButton>(QStringLiteral("cmdCancel")));
 }
 
-void StateReportWindow::addQuarterFrame() {
+period::QuarterFrameOptions StateReportWindow::quarterFrameOptions() const {
     period::QuarterFrameOptions q;
     q.at = {6000, 180, 3975, 2460};
     q.dueDate = true;
     q.texts = period::stateDateTexts(programValues());
-    frame_ = new period::QuarterFrame(pages_.front(), controls(), q, programValues());
+    return q;
+}
+
+void StateReportWindow::addQuarterFrame() { addQuarterFrame(quarterFrameOptions()); }
+
+void StateReportWindow::addQuarterFrame(const period::QuarterFrameOptions& options) {
+    frame_ = new period::QuarterFrame(pages_.front(), controls(), options, programValues());
+}
+
+std::vector<ui::GridColumn> StateReportWindow::gridColumns() const {
+    return stateGridColumns(options_.gridTaxableAndMonths);
+}
+
+QStringList StateReportWindow::gridRow(const EmployeeRow& row) const {
+    return stateGridRow(row, options_.gridTaxableAndMonths);
 }
 
 void StateReportWindow::finishTabs(QList<QWidget*> outputs) {
     grid_ = control<ui::Grid>(QStringLiteral("sfEEC"));
-    setStateGridColumns(grid_, options_.gridTaxableAndMonths);
+    grid_->setColumns(gridColumns());
     frame_->setOutputs(std::move(outputs));
     connect(control<QPushButton>(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, [this] { closeWindow(); });
     const int tabs = static_cast<int>(pages_.size());
@@ -110,7 +123,7 @@ void StateReportWindow::recalculate() {
 }
 
 void StateReportWindow::compute(const StateQuarter& range) {
-    takeLines();  // what the user typed stays where the computation does not set it
+    if (options_.takeLinesFirst) takeLines();  // what the user typed stays where the computation does not set it
     const StateDescription& d = description();
     const int rno = values_->employerKey.trimmed().toInt();
     calculating_->begin(values_->employeeCount.trimmed().toInt());
@@ -120,21 +133,36 @@ void StateReportWindow::compute(const StateQuarter& range) {
         frame_->hideOutputs();
         return;
     }
-    refreshStateEmployer(rno, employer_);
-    if (input->employees.empty()) {
+    input_ = std::move(input);
+    if (options_.refreshEmployer) refreshStateEmployer(rno, employer_);
+    if (input_->employees.empty()) {
         calculating_->end();
         grid_->clearRows();
         tabs_->setCurrentIndex(2);
         return;
     }
-    computation_ = computeQuarter(d, *employer_, values_->employerType.text(), *input, range, programValues(),
+    computation_ = computeQuarter(d, *employer_, values_->employerType.text(), *input_, range, programValues(),
                                   [this] { calculating_->step(); });
     computedQuarter_ = range.quarter;
+    if (!options_.takeLinesFirst) takeLines();
     applyComputation(range);
     showLines();
-    showStateRows(grid_, computation_.rows, options_.gridTaxableAndMonths);
+    std::vector<QStringList> rows;
+    rows.reserve(computation_.rows.size());
+    for (const EmployeeRow& row : computation_.rows) rows.push_back(gridRow(row));
+    grid_->setRows(std::move(rows));
     calculating_->end();
     frame_->showOutputs();
+}
+
+void StateReportWindow::showMonthCounts(const std::array<int, 3>& months) {
+    for (int m = 0; m < 3; ++m)
+        control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->setValue(QString::number(months[m]));
+}
+
+void StateReportWindow::takeMonthCounts(std::array<int, 3>& months) {
+    for (int m = 0; m < 3; ++m)
+        months[m] = control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->value().toInt();
 }
 
 void StateReportWindow::print(const std::function<printing::Document()>& compose) {

@@ -9,18 +9,16 @@
 #include "returns/period/quarterframe.h"
 #include "returns/period/sequencemenu.h"
 #include "returns/state/stateengine.h"
+#include "ui/grid.h"
 #include "ui/window.h"
 #include "windows/employers/employerwindowvalues.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QTabWidget;
-
-namespace ovaft::ui {
-class Grid;
-}
 
 namespace ovaft::state {
 
@@ -31,6 +29,17 @@ struct StateWindowOptions {
     QStringList tabCaptions;
     bool prepIdStep = true;
     bool gridTaxableAndMonths = true;
+    // The pages' object names; "tab0", "tab1", ... when empty.
+    QStringList tabNames;
+    // Tab captions with a little padding, so long captions fit.
+    bool paddedTabs = true;
+    // A computation reads the employer row again (a changed base or rate).
+    bool refreshEmployer = true;
+    // The fields are taken before the pay records are read; otherwise only
+    // once the computation stands, so a failed read leaves the lines alone.
+    bool takeLinesFirst = true;
+    // Changes to the heading and frame rows before the window is built.
+    std::function<void(std::vector<ui::ControlSpec>&)> adjustControls;
 };
 
 class StateReportWindow : public ui::Window {
@@ -51,17 +60,26 @@ protected:
     virtual void applyComputation(const StateQuarter& range) = 0;
     virtual void showLines() = 0;
     virtual void takeLines() = 0;
+    // The employee grid's columns and one computed row of it.
+    virtual std::vector<ui::GridColumn> gridColumns() const;
+    virtual QStringList gridRow(const EmployeeRow& row) const;
 
     QWidget* tabPage(int index) const { return pages_.at(index); }
     // The quarter frame on the first tab; the controls of every tab, the grid
     // sfEEC among them, are built before finishTabs() wires them up and
     // names the outputs a quarter click hides.
     void addQuarterFrame();
+    void addQuarterFrame(const period::QuarterFrameOptions& options);
+    // The quarter frame with the due date, where every state window has it.
+    period::QuarterFrameOptions quarterFrameOptions() const;
     void finishTabs(QList<QWidget*> outputs);
     // Leaving `field` takes the fields, applies `rule` and shows the lines.
     void onLeave(const QString& field, std::function<void()> rule);
     // A print button: the fields taken, the document composed and previewed.
     void print(const std::function<printing::Document()>& compose);
+    // The month counts in ioMonth1 to ioMonth3.
+    void showMonthCounts(const std::array<int, 3>& months);
+    void takeMonthCounts(std::array<int, 3>& months);
 
     employers::EmployerReportValues* values_;
     StateWindowOptions options_;
@@ -69,6 +87,8 @@ protected:
     ui::Grid* grid_ = nullptr;
     period::QuarterFrame* frame_ = nullptr;
     std::optional<StateEmployer> employer_;
+    // The rows of computation_ point into the employees read for it.
+    std::shared_ptr<const StateInput> input_;
     StateComputation computation_;
     int computedQuarter_ = 1;
 

@@ -83,6 +83,16 @@ ui::ControlSpec stateButton(const QString& name, const QString& caption, ui::Twi
     return {name, ui::ControlKind::Button, caption, at, parent};
 }
 
+std::vector<ui::ControlSpec> stateWindowControls(const QString& tabsName, const std::vector<ui::ControlSpec>& buttons) {
+    std::vector<ui::ControlSpec> table = period::headingControls(120, 60);
+    table.push_back({tabsName, ui::ControlKind::Tabs, QString(), {120, 420, 10260, 6360}});
+    for (const ui::ControlSpec& c : period::calculatingControls({4380, 6900, 2400, 300}, {120, 6900, 4100, 255}))
+        table.push_back(c);
+    table.insert(table.end(), buttons.begin(), buttons.end());
+    table.push_back(stateButton(QStringLiteral("cmdCancel"), QStringLiteral("Exit/Close"), {8925, 6870, 1455, 375}));
+    return table;
+}
+
 std::vector<ui::ControlSpec> monthCountControls(int left, int top) {
     std::vector<ui::ControlSpec> t{stateLabel(QStringLiteral("lblMonths"),
                                               QStringLiteral("No. of employees in pay that includes the 12th day of "
@@ -108,7 +118,7 @@ void addInlineField(std::vector<ui::ControlSpec>& table, const InlineField& f, i
     table.push_back(stateLabel(f.afterName, f.after, {afterX, y, 7320 - afterX, f.height}));
 }
 
-void setStateGridColumns(ui::Grid* grid, bool taxableAndMonths) {
+std::vector<ui::GridColumn> stateGridColumns(bool taxableAndMonths) {
     std::vector<ui::GridColumn> columns{{QStringLiteral("sfEEC_SSN"), 11, QStringLiteral("(a) SSN")},
                                         {QStringLiteral("sfEEC_LN"), 20, QStringLiteral("(b) Last Name")},
                                         {QStringLiteral("sfEEC_FN"), 15, QStringLiteral("First")},
@@ -121,25 +131,22 @@ void setStateGridColumns(ui::Grid* grid, bool taxableAndMonths) {
             columns.push_back({QStringLiteral("sfEEC_") + QLatin1String(m), 4, QLatin1String(m)});
     }
     columns.push_back({QStringLiteral("EENO"), 5, QStringLiteral("EENO")});
-    grid->setColumns(columns);
+    return columns;
 }
 
-void showStateRows(ui::Grid* grid, const std::vector<EmployeeRow>& rows, bool taxableAndMonths) {
-    std::vector<QStringList> fields;
-    for (const EmployeeRow& row : rows) {
-        QStringList f{period::ssnText(row.ssn), row.lastName.trimmed().left(20), row.firstName.trimmed(),
-                      row.middleInitial, row.quarterWages.toString(2), row.yearWages.toString(2)};
-        if (taxableAndMonths)
-            f << row.rowTaxable.toString(2) << checkText(row.months[0]) << checkText(row.months[1])
-              << checkText(row.months[2]);
-        f << zeroPad(row.eeno, 4);
-        fields.push_back(f);
-    }
-    grid->setRows(std::move(fields));
+QStringList stateGridRow(const EmployeeRow& row, bool taxableAndMonths) {
+    QStringList f{period::ssnText(row.ssn), row.lastName.trimmed().left(20), row.firstName.trimmed(),
+                  row.middleInitial, row.quarterWages.toString(2), row.yearWages.toString(2)};
+    if (taxableAndMonths)
+        f << row.rowTaxable.toString(2) << checkText(row.months[0]) << checkText(row.months[1])
+          << checkText(row.months[2]);
+    f << zeroPad(row.eeno, 4);
+    return f;
 }
 
-Money takeAmount(ui::MaskedEdit* field, Money kept, int decimals) {
-    if (auto m = ui::moneyOfText(field->text())) return m->roundedHalfUp(decimals);
+Money takeAmount(ui::MaskedEdit* field, Money kept, int decimals, AmountRounding rounding) {
+    if (auto m = ui::moneyOfText(field->text()))
+        return rounding == AmountRounding::HalfUp ? m->roundedHalfUp(decimals) : m->roundedHalfAwayFromZero(decimals);
     field->setText(ui::moneyText(kept, decimals));
     return kept;
 }

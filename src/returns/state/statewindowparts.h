@@ -7,6 +7,7 @@
 #include "returns/period/quarterframe.h"
 #include "returns/state/stateengine.h"
 #include "ui/controls.h"
+#include "ui/grid.h"
 #include "ui/masks.h"
 
 #include <memory>
@@ -53,6 +54,12 @@ ui::ControlSpec stateEdit(const QString& name, ui::Twips at, ui::DisplayMask mas
                           const QString& parent = {});
 ui::ControlSpec stateButton(const QString& name, const QString& caption, ui::Twips at, const QString& parent = {});
 
+// The rows every state window has around its tabs: the heading, the tab
+// control `tabsName`, "Calculating ..." with its bar, then `buttons` (a
+// window's own buttons beside it) and "Exit/Close".
+std::vector<ui::ControlSpec> stateWindowControls(const QString& tabsName,
+                                                 const std::vector<ui::ControlSpec>& buttons = {});
+
 // "No. of employees in pay that includes the 12th day of the month: " with
 // "1st Mo. :" ioMonth1 to "3rd Mo. :" ioMonth3, from `left`, `top`.
 std::vector<ui::ControlSpec> monthCountControls(int left, int top);
@@ -71,11 +78,12 @@ void addInlineField(std::vector<ui::ControlSpec>& table, const InlineField& f, i
 
 // The employee grid (sfEEC): the Texas columns, or without the taxable
 // column and the month flags; and one computed row in it.
-void setStateGridColumns(ui::Grid* grid, bool taxableAndMonths);
-void showStateRows(ui::Grid* grid, const std::vector<EmployeeRow>& rows, bool taxableAndMonths);
+std::vector<ui::GridColumn> stateGridColumns(bool taxableAndMonths);
+QStringList stateGridRow(const EmployeeRow& row, bool taxableAndMonths);
 
-// An amount typed into a field, rounded half up to `decimals`; a text that
-// is no amount puts `kept` back into the field and keeps it.
-Money takeAmount(ui::MaskedEdit* field, Money kept, int decimals);
+// An amount typed into a field, rounded to `decimals` (half up unless told);
+// a text that is no amount puts `kept` back into the field and keeps it.
+enum class AmountRounding { HalfUp, HalfAwayFromZero };
+Money takeAmount(ui::MaskedEdit* field, Money kept, int decimals, AmountRounding rounding = AmountRounding::HalfUp);
 
 }  // namespace ovaft::state

@@ -6,6 +6,7 @@
 #include "returns/period/heading.h"
 #include "returns/period/quarters.h"
 #include "returns/period/rowpager.h"
+#include "returns/state/stateformat.h"
 
 
 namespace ovaft::state {
@@ -65,11 +66,7 @@ namespace {
 
 // What leaving a line recomputes, in order.
 enum class Derived { Line14, Line15, Line19 };
-struct LeaveRule {
-    TexasLine left;
-    std::vector<Derived> recomputes;
-};
-const LeaveRule kLeaveRules[] = {
+const LeaveRule<TexasLine, Derived> kLeaveRules[] = {
     {TexasLine::L13a, {}},
     {TexasLine::L13b, {Derived::Line14, Derived::Line15, Derived::Line19}},
     {TexasLine::L14, {Derived::Line15, Derived::Line19}},
@@ -90,9 +87,7 @@ void derive(TexasC3& c, Derived line) {
 }  // namespace
 
 void leaveTexasLine(TexasC3& c, TexasLine line) {
-    for (const LeaveRule& rule : kLeaveRules)
-        if (rule.left == line)
-            for (Derived d : rule.recomputes) derive(c, d);
+    applyLeaveRules(kLeaveRules, line, [&c](Derived d) { derive(c, d); });
 }
 
 // ------------------------------------------------------------------ edited texts
@@ -148,15 +143,8 @@ void placeRow(PageComposer& c, const EmployeeRow& row, double y) {
     c.placeText(5.7, y, printing::stateAmount(row.quarterWages), Align::Right);
 }
 
-QString quarterEndText(const ProgramValues& v, int q) {
-    static const char* const ends[] = {" 3-31-", " 6-30-", " 9-30-", "12-31-", " 3-31-"};
-    return QString::fromLatin1(ends[q - 1]) + (q < 5 ? v.taxYearShort.text() : v.nextYearShort.text());
-}
-
-QString dueText(const ProgramValues& v, int q) {
-    static const char* const dues[] = {" 4-30-", " 7-31-", "10-31-", " 1-31-", " 4-30-"};
-    return QString::fromLatin1(dues[q - 1]) + (q < 4 ? v.taxYearShort.text() : v.nextYearShort.text());
-}
+const char* const kQuarterEnds[] = {" 3-31-", " 6-30-", " 9-30-", "12-31-", " 3-31-"};
+const char* const kQuarterDues[] = {" 4-30-", " 7-31-", "10-31-", " 1-31-", " 4-30-"};
 
 }  // namespace
 
@@ -218,8 +206,8 @@ returns::FieldValue texasPrintedValue(const TexasPrint& p, const QString& label)
     if (label == QLatin1String("quarter")) return text(period::quarterMark(v, p.quarter));
     if (label == QLatin1String("9")) return text(texasPhoneText(c3.phone));
     if (label == QLatin1String("mark")) return text(QStringLiteral("XXX"));
-    if (label == QLatin1String("quarter_end")) return text(quarterEndText(v, p.quarter));
-    if (label == QLatin1String("due")) return text(dueText(v, p.quarter));
+    if (label == QLatin1String("quarter_end")) return text(quarterEndText(kQuarterEnds, v, p.quarter));
+    if (label == QLatin1String("due")) return text(quarterDueText(kQuarterDues, v, p.quarter));
     for (int m = 0; m < 3; ++m)
         if (label == QStringLiteral("month%1").arg(m + 1)) return text(QString::number(c3.months[m]));
     if (label == QLatin1String("11")) return text(countyOf(c3.mostCounty));

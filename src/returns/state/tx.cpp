@@ -1,29 +1,25 @@
 #include "returns/state/tx.h"
 
 #include "returns/period/quarters.h"
+#include "returns/state/statecontrols.h"
+#include "returns/state/statewindowparts.h"
 #include "returns/state/wagefile/wagefilesources.h"
 #include "ui/grid.h"
 #include "ui/masks.h"
 #include "ui/messages.h"
-#include "returns/state/statewindowparts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
-#include <QMenuBar>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QTabWidget>
 
 namespace ovaft::state {
 
+using namespace controls;
 using ui::ControlKind;
 using ui::ControlSpec;
 using ui::DisplayMask;
 
 namespace {
-
-const QString kCaption = QStringLiteral("Texas Form C - 3");
 
 // The C-3 amount fields, their lines and what leaving them recomputes.
 struct LineField {
@@ -41,20 +37,6 @@ const LineField kLineFields[] = {
 
 QString s(const char* latin1) { return QString::fromLatin1(latin1); }
 
-ControlSpec label(const QString& name, const QString& caption, ui::Twips at, const QString& parent) {
-    return {name, ControlKind::Label, caption, at, parent};
-}
-ControlSpec edit(const QString& name, ui::Twips at, const QString& parent, DisplayMask mask,
-                 ui::Align align = ui::Align::Left) {
-    ControlSpec c{name, ControlKind::Edit, QString(), at, parent};
-    c.mask = mask;
-    c.align = align;
-    return c;
-}
-ControlSpec button(const QString& name, const QString& caption, ui::Twips at, const QString& parent) {
-    return {name, ControlKind::Button, caption, at, parent};
-}
-
 const QString kInstructions = QStringLiteral(
     "1.  Choose the quarter and click \"Recalculate\".\n"
     "2.  Adjust the report due date when it differs.\n"
@@ -65,36 +47,25 @@ const QString kInstructions = QStringLiteral(
 }  // namespace
 
 TxWindow::TxWindow(employers::EmployerReportValues* values, QWidget* parent)
-    : ui::Window(QStringLiteral("TX"), parent), values_(values) {
-    setWindowTitle(QStringLiteral(
-        "Texas Forms C3 (03/02) and C4  (05/00) Employer's Quarterly Report and Continuation Sheet"));
-    setTwipsSize(10620, 8200);
-    sequence_ = new period::SequenceMenu(menuBar());
-    std::vector<ControlSpec> table = period::headingControls(120, 60);
-    table.push_back({QStringLiteral("TXTabs"), ControlKind::Tabs, QString(), {120, 420, 10260, 6360}});
-    for (const ControlSpec& c : period::calculatingControls({4380, 6900, 2400, 300}, {120, 6900, 4100, 255}))
-        table.push_back(c);
-    table.push_back({QStringLiteral("cmdCancel"), ControlKind::Button, QStringLiteral("Exit/Close"),
-                     {8925, 6870, 1455, 375}});
-    build(table);
-    tabs_ = control<QTabWidget>(QStringLiteral("TXTabs"));
-    // The four long captions side by side, as on a desktop tab strip.
-    tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
-    calculating_ = std::make_unique<period::CalculatingDisplay>(control<QLabel>(QStringLiteral("loading")),
-                                                                control<QProgressBar>(QStringLiteral("PBar")));
+    : StateReportWindow(values,
+                        {.unit = s("TX"),
+                         .title = s("Texas Forms C3 (03/02) and C4  (05/00) Employer's Quarterly Report and "
+                                    "Continuation Sheet"),
+                         .tabsName = s("TXTabs"),
+                         .tabCaptions = {s("Instructions "), s("Form C-3   Employer's Quarterly Report"),
+                                         s("Form C-4 Continuation "),
+                                         s("Form C-3  Print/Prep TWCWAGES Magnetic Media file")},
+                         .tabNames = {s("tabInstructions"), s("tabC3"), s("tabC4"), s("tabPrint")},
+                         .takeLinesFirst = false},
+                        parent) {
     buildTabs();
-    connectHandlers();
-    setEscapeButton(control<QPushButton>(QStringLiteral("cmdCancel")));
 }
 
 void TxWindow::buildTabs() {
-    const QString t0 = QStringLiteral("tabInstructions"), t1 = QStringLiteral("tabC3"), t2 = QStringLiteral("tabC4"),
-                  t3 = QStringLiteral("tabPrint");
-    QWidget* p0 = ui::addTabPage(tabs_, t0, QStringLiteral("Instructions "));
-    QWidget* p1 = ui::addTabPage(tabs_, t1, QStringLiteral("Form C-3   Employer's Quarterly Report"));
-    QWidget* p2 = ui::addTabPage(tabs_, t2, QStringLiteral("Form C-4 Continuation "));
-    QWidget* p3 = ui::addTabPage(tabs_, t3, QStringLiteral("Form C-3  Print/Prep TWCWAGES Magnetic Media file"));
-    const ProgramValues& v = programValues();
+    QWidget* p0 = tabPage(0);
+    QWidget* p1 = tabPage(1);
+    QWidget* p2 = tabPage(2);
+    QWidget* p3 = tabPage(3);
 
     // Tab 0: instructions, the quarter, items 1, 2, 9, 11 and 12.
     std::vector<ControlSpec> a{
@@ -123,11 +94,7 @@ void TxWindow::buildTabs() {
     a[6].items = texasCounties();
     a[12].items = texasCounties();
     ui::buildControls(p0, a, controls());
-    period::QuarterFrameOptions q;
-    q.at = {6000, 180, 3975, 2460};
-    q.dueDate = true;
-    q.texts = period::stateDateTexts(v);
-    quarter_ = new period::QuarterFrame(p0, controls(), q, v);
+    addQuarterFrame();
     for (const char* combo : {"cbCC", "cbCM"}) control<QComboBox>(s(combo))->setCurrentIndex(-1);
 
     // Tab 1: the C-3 lines.
@@ -202,18 +169,6 @@ void TxWindow::buildTabs() {
         button(s("cmdNext2"), s("Next ->"), {8760, 5460, 1215, 375}, {}),
     };
     ui::buildControls(p2, c, controls());
-    grid_ = control<ui::Grid>(s("sfEEC"));
-    grid_->setColumns({{s("sfEEC_SSN"), 11, s("(a) SSN")},
-                       {s("sfEEC_LN"), 20, s("(b) Last Name")},
-                       {s("sfEEC_FN"), 15, s("First")},
-                       {s("sfEEC_MN"), 6, s("Middle init")},
-                       {s("sfEEC_QTD_SUITOT"), 13, s("(c) QTD UI Wages")},
-                       {s("sfEEC_YTD_GROSS"), 13, s("(d) YTD Gross Wages")},
-                       {s("sfEEC_QTD_SUITXBL"), 13, s("(f) QTD UI TXBL Wages")},
-                       {s("sfEEC_M01"), 4, s("M01")},
-                       {s("sfEEC_M02"), 4, s("M02")},
-                       {s("sfEEC_M03"), 4, s("M03")},
-                       {s("EENO"), 5, s("EENO")}});
 
     // Tab 3: the preparer of the printed C-3, the prints and the wage file.
     const QString f = s("framePreparer");
@@ -233,22 +188,14 @@ void TxWindow::buildTabs() {
         button(s("cmdNext3"), s("Next ->"), {8760, 5460, 1215, 375}, {}),
     };
     ui::buildControls(p3, d, controls());
-    quarter_->setOutputs({control<QPushButton>(s("cmdPrintC3")), control<QPushButton>(s("cmdPrintC3V")),
-                          control<QPushButton>(s("cmdPrintC4")), control<QPushButton>(s("cmdTXEftAdd"))});
-}
-
-void TxWindow::connectHandlers() {
+    finishTabs({control<QPushButton>(s("cmdPrintC3")), control<QPushButton>(s("cmdPrintC3V")),
+                control<QPushButton>(s("cmdPrintC4")), control<QPushButton>(s("cmdTXEftAdd"))});
     auto onClick = [this](const char* name, auto handler) {
         connect(control<QPushButton>(s(name)), &QPushButton::clicked, this, handler);
     };
-    onClick("cmdCancel", [this] { closeWindow(); });
-    for (int t = 0; t < 4; ++t) {
-        connect(control<QPushButton>(QStringLiteral("cmdNext%1").arg(t)), &QPushButton::clicked, this,
-                [this, t] { tabs_->setCurrentIndex((t + 1) % 4); });
-    }
     onClick("cmdPrintC3", [this] { printC3(); });
     onClick("cmdPrintC3V", [this] { printC3V(); });
-    onClick("cmdPrintC4", [this] { printC4(); });
+    onClick("cmdPrintC4", [this] { print([this] { return composeTexasC4(printOf()); }); });
     onClick("cmdTXEftAdd", [this] {
         if (!employer_) return;
         takeLines();
@@ -257,118 +204,17 @@ void TxWindow::connectHandlers() {
         v.databasePath = period::databaseFile();
         ui::openWindow(QStringLiteral("TXEFT"), &v, this);
     });
-    connect(quarter_, &period::QuarterFrame::resetClicked, this, &TxWindow::recalculate);
-    connect(sequence_, &period::SequenceMenu::changed, this, [this] {
-        tabs_->setCurrentIndex(0);
-        recalculate();
-    });
     for (const LineField& l : kLineFields) {
-        auto* e = control<ui::MaskedEdit>(s(l.field));
         const std::optional<TexasLine> left = l.left;
-        connect(e, &QLineEdit::editingFinished, this, [this, left] {
-            takeLines();
-            if (left) leaveLine(*left);
-            else showLines();
+        onLeave(s(l.field), [this, left] {
+            if (left) leaveTexasLine(c3_, *left);
         });
     }
 }
 
-void TxWindow::load() {
-    setCaptionFromTitle();
-    setWindowTitle(QStringLiteral(
-        "Texas Forms C3 (03/02) and C4  (05/00) Employer's Quarterly Report and Continuation Sheet"));
-    ui::BusyPointer busy;
-    calculating_->showText();
-    const int rno = values_->employerKey.trimmed().toInt();
-    try {
-        data::Database db = data::Database::open(period::databaseFile());
-        employer_ = readStateEmployer(db, rno);
-        if (!employer_) {
-            calculating_->end();
-            ui::message(QStringLiteral(" Employer not found "), kCaption, MsgStyle::Warning, this);
-            disableAllButExit();
-            return;
-        }
-        if (!openingPrepIdStep(db, this)) {
-            calculating_->end();
-            closeWindow();
-            return;
-        }
-    } catch (const data::DbError& e) {
-        calculating_->end();
-        ui::message(e.userText(), kCaption, MsgStyle::Warning, this);
-        disableAllButExit();
-        return;
-    }
-    period::showHeading(controls(), {employer_->n1, values_->taxingState.trimmed(),
-                                     period::taxIdShown(employer_->idt, employer_->tid)});
-    c3_ = texasStart(*employer_);
-    showLines();
-    tabs_->setCurrentIndex(0);
-    if (auto p = quarter_->checkDates(this)) compute({quarter_->quarter(), p->from, p->to});
-    calculating_->end();
-}
-
-void TxWindow::disableAllButExit() {
-    employer_.reset();
-    tabs_->setEnabled(false);
-    menuBar()->setEnabled(false);
-    quarter_->hideOutputs();
-}
-
-void TxWindow::recalculate() {
-    if (!employer_) return;
-    const auto period = checkedQuarter(*quarter_, texasDescription(), this);
-    if (!period) return;
-    ui::BusyPointer busy;
-    tabs_->setCurrentIndex(0);
-    compute(*period);
-}
-
-void TxWindow::compute(const StateQuarter& range) {
-    const int rno = values_->employerKey.trimmed().toInt();
-    calculating_->begin(values_->employeeCount.trimmed().toInt());
-    auto input = readInputOrSay(rno, sequence_->current(), texasDescription(), this);
-    if (!input) {
-        calculating_->end();
-        quarter_->hideOutputs();
-        return;
-    }
-    input_ = std::move(input);
-    try {
-        // The employer row is read again with every computation (a changed base or rate).
-        data::Database db = data::Database::open(period::databaseFile());
-        if (auto fresh = readStateEmployer(db, rno)) employer_ = fresh;
-    } catch (const data::DbError&) {
-        // The row read at opening serves.
-    }
-    if (input_->employees.empty()) {
-        calculating_->end();
-        grid_->clearRows();
-        tabs_->setCurrentIndex(2);
-        return;
-    }
-    computation_ = computeQuarter(texasDescription(), *employer_, values_->employerType.text(), *input_, range,
-                                  programValues(), [this] { calculating_->step(); });
-    computedQuarter_ = range.quarter;
-    takeLines();  // the user's own fields (counties, item 12, remittance) stay
-    applyTexasComputation(c3_, computation_, *employer_);
-    showLines();
-    grid_->clearRows();
-    for (const EmployeeRow& row : computation_.rows) {
-        grid_->addRow({period::ssnText(row.ssn), row.lastName.trimmed().left(20), row.firstName.trimmed(),
-                       row.middleInitial, row.quarterWages.toString(2), row.yearWages.toString(2),
-                       row.rowTaxable.toString(2), checkText(row.months[0]), checkText(row.months[1]),
-                       checkText(row.months[2]), zeroPad(row.eeno, 4)});
-    }
-    calculating_->end();
-    quarter_->showOutputs();
-}
-
 void TxWindow::showLines() {
     for (const LineField& l : kLineFields) control<ui::MaskedEdit>(s(l.field))->setText(ui::moneyText(c3_.*(l.line), 2));
-    for (int m = 0; m < 3; ++m)
-        control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->setValue(QString::number(c3_.months[m]));
+    showMonthCounts(c3_.months);
     control<ui::MaskedEdit>(s("ioPartA04Rate"))->setText(ui::rateText(c3_.rate, 5));
     control<ui::MaskedEdit>(s("ioPartA04Upl"))->setText(c3_.wageBase.roundedHalfAwayFromZero(0).toString(0));
     control<ui::MaskedEdit>(s("ioTXUIID"))->setValue(c3_.account);
@@ -379,13 +225,10 @@ void TxWindow::showLines() {
 }
 
 void TxWindow::takeLines() {
-    for (const LineField& l : kLineFields) {
-        auto* e = control<ui::MaskedEdit>(s(l.field));
-        if (auto m = ui::moneyOfText(e->text())) c3_.*(l.line) = m->roundedHalfAwayFromZero(2);
-        else e->setText(ui::moneyText(c3_.*(l.line), 2));  // not a number: the amount stays as it was
-    }
-    for (int m = 0; m < 3; ++m)
-        c3_.months[m] = control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->value().toInt();
+    for (const LineField& l : kLineFields)
+        c3_.*(l.line) =
+            takeAmount(control<ui::MaskedEdit>(s(l.field)), c3_.*(l.line), 2, AmountRounding::HalfAwayFromZero);
+    takeMonthCounts(c3_.months);
     c3_.account = control<ui::MaskedEdit>(s("ioTXUIID"))->value();
     c3_.county = control<QComboBox>(s("cbCC"))->currentIndex();
     c3_.mostCounty = control<QComboBox>(s("cbCM"))->currentIndex();
@@ -399,13 +242,6 @@ void TxWindow::takeLines() {
     c3_.unitNumber = control<ui::MaskedEdit>(s("ioUnitNo"))->value();
 }
 
-void TxWindow::leaveLine(TexasLine line) {
-    leaveTexasLine(c3_, line);
-    showLines();
-}
-
-returns::JsonObject TxWindow::json() const { return texasJson(c3_, computation_); }
-
 TexasPrint TxWindow::printOf() const { return {&c3_, &*employer_, &computation_.rows, computedQuarter_, &programValues()}; }
 
 void TxWindow::printC3() {
@@ -418,28 +254,15 @@ void TxWindow::printC3() {
                                QStringLiteral("Print Employees on Texas C-3? "), MsgStyle::YesNo + MsgStyle::Question,
                                this) == MsgResult::Yes;
     }
-    ui::BusyPointer busy;
-    calculating_->showText();
-    const printing::Document doc = composeTexasC3(printOf(), withRows);
-    calculating_->end();
-    period::previewDocument(doc, this);
+    print([this, withRows] { return composeTexasC3(printOf(), withRows); });
 }
 
+// The voucher is quick: no "Calculating ..." while it is composed.
 void TxWindow::printC3V() {
     if (!employer_) return;
     takeLines();
     ui::BusyPointer busy;
     const printing::Document doc = composeTexasC3V(printOf());
-    period::previewDocument(doc, this);
-}
-
-void TxWindow::printC4() {
-    if (!employer_) return;
-    takeLines();
-    ui::BusyPointer busy;
-    calculating_->showText();
-    const printing::Document doc = composeTexasC4(printOf());
-    calculating_->end();
     period::previewDocument(doc, this);
 }
 

@@ -144,8 +144,7 @@ void VaWindow::applyComputation(const StateQuarter&) { applyVaComputation(va_, c
 
 void VaWindow::showLines() {
     for (const LineField& l : kLineFields) control<ui::MaskedEdit>(s(l.field))->setText(ui::moneyText(va_.*(l.line), 2));
-    for (int m = 0; m < 3; ++m)
-        control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->setValue(QString::number(va_.months[m]));
+    showMonthCounts(va_.months);
     control<ui::MaskedEdit>(s("ioPartA04Rate"))->setText(ui::rateText(va_.rate, 5));
     control<ui::MaskedEdit>(s("ioPartA04Upl"))->setText(va_.wageBase.roundedHalfAwayFromZero(0).toString(0));
     control<ui::MaskedEdit>(s("ioTXUIID"))->setText(va_.account);
@@ -158,8 +157,7 @@ void VaWindow::showLines() {
 void VaWindow::takeLines() {
     for (const LineField& l : kLineFields)
         va_.*(l.line) = takeAmount(control<ui::MaskedEdit>(s(l.field)), va_.*(l.line), 2);
-    for (int m = 0; m < 3; ++m)
-        va_.months[m] = control<ui::MaskedEdit>(QStringLiteral("ioMonth%1").arg(m + 1))->value().toInt();
+    takeMonthCounts(va_.months);
     va_.account = control<ui::MaskedEdit>(s("ioTXUIID"))->text().trimmed();
     va_.preparerPhone = control<ui::MaskedEdit>(s("ioPPhone"))->value();
     va_.title = control<ui::MaskedEdit>(s("ioCTitle"))->text().trimmed();
