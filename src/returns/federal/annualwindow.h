@@ -70,6 +70,33 @@ struct FormField {
             [](Form& f) -> int& { return expr; }                                                                   \
     }
 
+// The designee's fields (check, name, phone, PIN) and the signer's (check,
+// name, title, date, phone) that every annual return shows in column 0 of
+// `page`, from `row` on; the form names their check boxes and captions.
+template <typename F>
+void appendDesigneeAndSigner(std::vector<FormField<F>>& v, int page, int row, const QString& designeeCaption,
+                             const QString& signerCheck, const QString& signerCaption) {
+    using K = FieldKind;
+    v.push_back({QStringLiteral("cbTPYN"), designeeCaption, page, 0, row, K::Check, {},
+                 [](F& f) -> bool& { return f.parties.designee.on; }});
+    v.push_back({QStringLiteral("ioTPName"), QStringLiteral("Designee's name"), page, 0, row + 1, K::Text, {}, {},
+                 [](F& f) -> QString& { return f.parties.designee.name; }, {}, {}, false, 20});
+    v.push_back({QStringLiteral("ioTPPhone"), QStringLiteral("Phone"), page, 0, row + 2, K::Phone, {}, {},
+                 [](F& f) -> QString& { return f.parties.designee.phone; }});
+    v.push_back({QStringLiteral("ioTPPIN"), QStringLiteral("Personal identification number (PIN)"), page, 0, row + 3,
+                 K::Text, {}, {}, [](F& f) -> QString& { return f.parties.designee.pin; }, {}, {}, false, 5});
+    v.push_back({signerCheck, signerCaption, page, 0, row + 4, K::Check, {},
+                 [](F& f) -> bool& { return f.parties.signer.on; }});
+    v.push_back({QStringLiteral("ioName"), QStringLiteral("Print your name here"), page, 0, row + 5, K::Text, {}, {},
+                 [](F& f) -> QString& { return f.parties.signer.name; }, {}, {}, false, 20});
+    v.push_back({QStringLiteral("ioTitle"), QStringLiteral("Print your title here"), page, 0, row + 6, K::Text, {}, {},
+                 [](F& f) -> QString& { return f.parties.signer.title; }, {}, {}, false, 20});
+    v.push_back({QStringLiteral("ioSigDate"), QStringLiteral("Date"), page, 0, row + 7, K::Date, {}, {}, {},
+                 [](F& f) -> QDate& { return f.parties.signer.date; }});
+    v.push_back({QStringLiteral("ioPhone"), QStringLiteral("Best daytime phone"), page, 0, row + 8, K::Phone, {}, {},
+                 [](F& f) -> QString& { return f.parties.signer.phone; }});
+}
+
 // Builds each field's label and control on its tab page.
 void buildFieldControls(ui::Window* window, QTabWidget* tabs, const QStringList& pages,
                         const std::vector<QString>& names, const std::vector<QString>& captions,

@@ -89,15 +89,12 @@ const std::vector<F>& fields() {
             AMOUNT("io15tot", "13m. Total liability for year", Part2, 0, 14, f.line13m, true),
             CHECK("cbFuture", "14. If your business has closed or you stopped paying wages", Parts3To5, 0, 0, f.businessClosed),
             DATE("ioFutureDate", "Final date you paid wages", Parts3To5, 0, 1, f.finalWageDate),
-            CHECK("cbTPYN", "Part 4: Allow a designee to discuss this return", Parts3To5, 0, 2, f.parties.designee.on),
-            TEXT("ioTPName", "Designee's name", Parts3To5, 0, 3, f.parties.designee.name, 20),
-            PHONE("ioTPPhone", "Phone", Parts3To5, 0, 4, f.parties.designee.phone),
-            TEXT("ioTPPIN", "Personal identification number (PIN)", Parts3To5, 0, 5, f.parties.designee.pin, 5),
-            CHECK("cbSigY", "Part 5: Sign here", Parts3To5, 0, 6, f.parties.signer.on),
-            TEXT("ioName", "Print your name here", Parts3To5, 0, 7, f.parties.signer.name, 20),
-            TEXT("ioTitle", "Print your title here", Parts3To5, 0, 8, f.parties.signer.title, 20),
-            DATE("ioSigDate", "Date", Parts3To5, 0, 9, f.parties.signer.date),
-            PHONE("ioPhone", "Best daytime phone", Parts3To5, 0, 10, f.parties.signer.phone),
+        };
+        v.insert(v.end(), rest.begin(), rest.end());
+        returns::appendDesigneeAndSigner(v, Parts3To5, 2,
+                                         QStringLiteral("Part 4: Allow a designee to discuss this return"),
+                                         QStringLiteral("cbSigY"), QStringLiteral("Part 5: Sign here"));
+        const std::vector<F> preparer = {
             CHECK("cbPV", "Print the payment voucher", Parts3To5, 0, 12, f.printVoucher),
             AMOUNT("ioPVamt", "Voucher amount", Parts3To5, 0, 13, f.voucherAmount, true),
             CHECK("cbPPYN", "Paid preparer use only", Parts3To5, 1, 0, f.parties.preparer.on),
@@ -113,7 +110,7 @@ const std::vector<F>& fields() {
             TEXT("ioppssn", "Preparer's PTIN or SSN", Parts3To5, 1, 10, f.parties.preparer.ssnOrPtin, 9),
             CHECK("cbFirmSelfEmp", "Check if you are self-employed", Parts3To5, 1, 11, f.parties.preparer.selfEmployed),
         };
-        v.insert(v.end(), rest.begin(), rest.end());
+        v.insert(v.end(), preparer.begin(), preparer.end());
         return v;
     }();
     return t;
