@@ -1,6 +1,7 @@
 #!/bin/sh
 # Loads the sample company into a database: examples/load.sh PATH/TO/DATABASE.mdb
-# The database is created when it does not exist yet. Uses $OVAFT_CLI, or
+# A database file is created when it does not exist yet (a server database
+# is made beforehand with `ovaft-cli --db URL init`). Uses $OVAFT_CLI, or
 # ovaft-cli from the PATH, or the one in the build folder beside this one.
 set -eu
 
@@ -23,7 +24,11 @@ if [ -z "$cli" ]; then
     fi
 fi
 
-[ -e "$db" ] || "$cli" --db "$db" init
+# A server's database is made with `ovaft-cli --db URL init` beforehand.
+case $db in
+postgresql://* | postgres://*) ;;
+*) [ -e "$db" ] || "$cli" --db "$db" init ;;
+esac
 # Employer and employee numbers are handed out in file order, and the
 # employee and pay files refer to them as 1-3 and 1-12: a database that has
 # already given out numbers would get the sample's employees under the wrong
