@@ -11,46 +11,46 @@ namespace ovaft::ui {
 void GridModel::setHeadings(const QStringList& headings) {
     beginResetModel();
     headings_ = headings;
-    rows_.clear();
+    rows_ = TextRows(static_cast<int>(headings_.size()));
     endResetModel();
 }
 
-QStringList GridModel::fitted(QStringList fields) const {
-    const int n = static_cast<int>(headings_.size());
-    while (fields.size() < n) fields << QString();
-    if (fields.size() > n) fields = fields.mid(0, n);
-    return fields;
-}
-
-void GridModel::setRows(std::vector<QStringList> rows) {
+void GridModel::setRows(TextRows rows) {
+    if (rows.columns() == 0) rows = TextRows(static_cast<int>(headings_.size()));
     beginResetModel();
-    for (QStringList& r : rows) r = fitted(std::move(r));
-    rows_ = std::move(rows);
+    // The new rows are complete before the old ones go, and those go at once
+    // (two buffers, not a string per field).
+    std::swap(rows_, rows);
     endResetModel();
 }
 
-int GridModel::appendRow(QStringList fields) {
-    const int n = static_cast<int>(rows_.size());
+void GridModel::setRows(const std::vector<QStringList>& rows) {
+    TextRows all(static_cast<int>(headings_.size()));
+    for (const QStringList& r : rows) all.addRow(r);
+    setRows(std::move(all));
+}
+
+int GridModel::appendRow(const QStringList& fields) {
+    const int n = static_cast<int>(rows_.rows());
     beginInsertRows({}, n, n);
-    rows_.push_back(fitted(std::move(fields)));
+    rows_.addRow(fields);
     endInsertRows();
     return n;
 }
 
-bool GridModel::replaceRow(int n, QStringList fields) {
-    if (n < 0 || n >= static_cast<int>(rows_.size())) return false;
-    rows_[n] = fitted(std::move(fields));
+bool GridModel::replaceRow(int n, const QStringList& fields) {
+    if (!rows_.replaceRow(n, fields)) return false;
     emit dataChanged(index(n, 0), index(n, std::max(0, columnCount() - 1)));
     return true;
 }
 
-const QStringList* GridModel::rowAt(int n) const {
-    if (n < 0 || n >= static_cast<int>(rows_.size())) return nullptr;
-    return &rows_[n];
+QString GridModel::field(int n, int column) const {
+    if (column < 0 || column >= headings_.size()) return {};
+    return rows_.field(n, column).toString();
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows_.rows());
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const {
@@ -59,9 +59,8 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
-    const QStringList* r = rowAt(index.row());
-    if (!r || index.column() >= r->size()) return {};
-    return r->at(index.column());
+    if (!hasRow(index.row()) || index.column() >= headings_.size()) return {};
+    return rows_.field(index.row(), index.column()).toString();
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -110,28 +109,29 @@ QString Grid::heading(int column) const { return model_->headerData(column, Qt::
 
 void Grid::clearRows() {
     clearSelection();
-    model_->setRows({});
+    model_->setRows(TextRows(model_->columnCount()));
 }
 
-void Grid::setRows(std::vector<QStringList> rows) {
+void Grid::setRows(TextRows rows) {
     clearSelection();
     model_->setRows(std::move(rows));
+}
+
+void Grid::setRows(const std::vector<QStringList>& rows) {
+    clearSelection();
+    model_->setRows(rows);
 }
 
 int Grid::addRow(const QStringList& fields) { return model_->appendRow(fields); }
 
 std::optional<QStringList> Grid::row(int n) const {
-    const QStringList* r = model_->rowAt(n);
-    if (!r) return std::nullopt;
-    return *r;
+    if (!model_->hasRow(n)) return std::nullopt;
+    QStringList out;
+    for (int c = 0; c < model_->columnCount(); ++c) out << model_->field(n, c);
+    return out;
 }
 
-QString Grid::field(int n, const QString& column) const {
-    const int c = columnOf(column);
-    const QStringList* r = model_->rowAt(n);
-    if (c < 0 || !r || c >= r->size()) return {};
-    return r->at(c);
-}
+QString Grid::field(int n, const QString& column) const { return model_->field(n, columnOf(column)); }
 
 bool Grid::updateRow(int n, const QStringList& fields) { return model_->replaceRow(n, fields); }
 

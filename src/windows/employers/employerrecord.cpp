@@ -204,7 +204,54 @@ QString employeeOrderForWindows(const QString& storedOrder) {
     return QStringLiteral("A");
 }
 
-bool streetTooLong(const QString& street) { return !street.mid(22, 18).trimmed().isEmpty(); }
+bool streetTooLong(const QString& street) { return !QStringView(street).mid(22, 18).trimmed().isEmpty(); }
+
+// ---------------------------------------------------------------- the list's lines
+
+namespace {
+constexpr int kSsnAsStored = EmployeeLines::kShownFields;
+}
+
+EmployeeLines::EmployeeLines() : rows_(kShownFields + 1) {}
+
+EmployeeLines::EmployeeLines(std::initializer_list<EmployeeLine> lines) : EmployeeLines() {
+    reserve(static_cast<qsizetype>(lines.size()));
+    for (const EmployeeLine& l : lines) push_back(l);
+}
+
+void EmployeeLines::reserve(qsizetype lines) {
+    rows_.reserve(lines, 160);
+    eenos_.reserve(static_cast<size_t>(lines));
+}
+
+void EmployeeLines::push_back(const EmployeeLine& e) {
+    rows_.add(e.mark).add(e.lastName).add(e.firstName).add(e.middleName).add(e.suffix);
+    rows_.addWith([&](QString& s) { appendFormattedSsn(s, e.ssn); });
+    rows_.add(e.addr1).add(e.street).add(e.city).add(e.state).add(e.zip).add(e.zip4);
+    rows_.addNumber(e.eeno, 4);
+    rows_.add(e.ssn);
+    rows_.endRow();
+    eenos_.push_back(e.eeno);
+}
+
+EmployeeLine EmployeeLines::operator[](qsizetype i) const {
+    const auto f = [&](int c) { return rows_.field(i, c).toString(); };
+    EmployeeLine e;
+    e.mark = f(0);
+    e.lastName = f(1);
+    e.firstName = f(2);
+    e.middleName = f(3);
+    e.suffix = f(4);
+    e.ssn = f(kSsnAsStored);
+    e.addr1 = f(6);
+    e.street = f(7);
+    e.city = f(8);
+    e.state = f(9);
+    e.zip = f(10);
+    e.zip4 = f(11);
+    e.eeno = eeno(i);
+    return e;
+}
 
 EmployeeList employeeList(Database& db, int rno, const QString& employerKind, const QString& order) {
     QString orderBy;
@@ -212,6 +259,7 @@ EmployeeList employeeList(Database& db, int rno, const QString& employerKind, co
     else if (order == QLatin1String("F")) orderBy = QStringLiteral("ORDER BY EENO");
     else orderBy = data::orderByNames({QStringLiteral("LN")}, QStringLiteral("EENO"));
     EmployeeList out;
+    out.lines.reserve(256);
     const QString kind = employerKind.trimmed();
     data::Bulk bulk(db);
     // Columns by place: TPYR, LN, FN, MN, SUF, SSN, ADDR1, STR, CITY, ST_STATE, ZIP, ZIP4, EENO.
@@ -220,28 +268,41 @@ EmployeeList employeeList(Database& db, int rno, const QString& employerKind, co
                                  .arg(rno) +
                              orderBy,
                          &data::table(kEe), {}, QStringLiteral("Reading the employee list"));
+    // One line's texts, their buffers kept from row to row.
+    EmployeeLine line;
+    QString type;
+    const auto read = [](const data::BulkRow& r, int i, QString& to) {
+        to.resize(0);
+        r.appendText(i, to);
+    };
+    const auto readTrimmed = [&](const data::BulkRow& r, int i, QString& to) {
+        read(r, i, to);
+        to = std::move(to).trimmed();
+    };
     while (rd->next()) {
         const data::BulkRow& r = rd->row();
-        if (r.text(0).trimmed() != kind) continue;
-        EmployeeLine line;
-        line.street = r.text(7);
+        readTrimmed(r, 0, type);
+        if (type != kind) continue;
+        read(r, 7, line.street);
         if (streetTooLong(line.street)) {
             line.mark = QStringLiteral("X");
             ++out.longStreets;
+        } else {
+            line.mark = QString();
         }
-        line.lastName = r.text(1).trimmed();
-        line.firstName = r.text(2).trimmed();
-        line.middleName = r.text(3).trimmed();
-        line.suffix = r.text(4).trimmed();
-        line.ssn = r.text(5).trimmed();
-        line.addr1 = r.text(6).trimmed();
-        line.street = line.street.trimmed();
-        line.city = r.text(8).trimmed();
-        line.state = r.text(9).trimmed();
-        line.zip = r.text(10).trimmed();
-        line.zip4 = r.text(11).trimmed();
+        line.street = std::move(line.street).trimmed();
+        readTrimmed(r, 1, line.lastName);
+        readTrimmed(r, 2, line.firstName);
+        readTrimmed(r, 3, line.middleName);
+        readTrimmed(r, 4, line.suffix);
+        readTrimmed(r, 5, line.ssn);
+        readTrimmed(r, 6, line.addr1);
+        readTrimmed(r, 8, line.city);
+        readTrimmed(r, 9, line.state);
+        readTrimmed(r, 10, line.zip);
+        readTrimmed(r, 11, line.zip4);
         line.eeno = static_cast<int>(r.integer(12));
-        out.lines.push_back(std::move(line));
+        out.lines.push_back(line);
     }
     return out;
 }
