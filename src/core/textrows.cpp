@@ -1,5 +1,6 @@
 #include "core/textrows.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <stdexcept>
@@ -14,7 +15,7 @@ void TextRows::reserve(qsizetype rows, qsizetype charactersPerRow) {
 TextRows& TextRows::pushField(qsizetype start) {
     if (text_.size() > static_cast<qsizetype>(std::numeric_limits<std::uint32_t>::max()))
         throw std::length_error("list texts too long");
-    fields_.append(Span{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(text_.size() - start)});
+    row_.push_back(Span{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(text_.size() - start)});
     return *this;
 }
 
@@ -35,13 +36,13 @@ TextRows& TextRows::addNumber(long long number, int width) {
 
 QStringView TextRows::last() const {
     if (pending() <= 0) return {};
-    const Span& f = fields_.constLast();
+    const Span& f = row_.back();
     return QStringView(text_).mid(f.start, f.size);
 }
 
 TextRows& TextRows::cutLast(qsizetype width) {
     if (pending() <= 0 || width < 0) return *this;
-    Span& f = fields_.last();
+    Span& f = row_.back();
     if (f.size <= width) return *this;
     const bool atEnd = qsizetype(f.start) + qsizetype(f.size) == text_.size();
     f.size = static_cast<std::uint32_t>(width);
@@ -51,7 +52,7 @@ TextRows& TextRows::cutLast(qsizetype width) {
 
 TextRows& TextRows::trimLast() {
     if (pending() <= 0) return *this;
-    Span& f = fields_.last();
+    Span& f = row_.back();
     const QStringView all = QStringView(text_).mid(f.start, f.size);
     const QStringView kept = all.trimmed();
     const bool atEnd = qsizetype(f.start) + qsizetype(f.size) == text_.size();
@@ -62,16 +63,20 @@ TextRows& TextRows::trimLast() {
 }
 
 void TextRows::endRow() {
-    while (pending() < columns_) fields_.append(Span{static_cast<std::uint32_t>(text_.size()), 0});
+    while (pending() < columns_) row_.push_back(Span{static_cast<std::uint32_t>(text_.size()), 0});
+    // One append per row, not per field.
+    const qsizetype at = fields_.size();
+    fields_.resize(at + columns_);
+    std::copy(row_.begin(), row_.end(), fields_.data() + at);
+    row_.clear();
     ++rows_;
 }
 
 void TextRows::dropRow() {
-    const qsizetype n = pending();
-    if (n <= 0) return;
+    if (row_.empty()) return;
     // The row's characters are the buffer's tail: they go with it.
-    text_.truncate(fields_.at(rows_ * columns_).start);
-    fields_.resize(rows_ * columns_);
+    text_.truncate(row_.front().start);
+    row_.clear();
 }
 
 void TextRows::addRow(const QStringList& fields) {

@@ -16,6 +16,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <vector>
 
 namespace ovaft {
 
@@ -69,14 +70,15 @@ private:
         std::uint32_t start = 0;
         std::uint32_t size = 0;
     };
-    qsizetype pending() const { return fields_.size() - rows_ * columns_; }
+    qsizetype pending() const { return static_cast<qsizetype>(row_.size()); }
     bool full() const { return pending() >= columns_; }
     TextRows& pushField(qsizetype start);
 
     int columns_ = 0;
     qsizetype rows_ = 0;
     QString text_;
-    QList<Span> fields_;  // rows_ * columns_ finished ones, then the row being built
+    QList<Span> fields_;     // rows_ * columns_, row after row
+    std::vector<Span> row_;  // the row being built
 };
 
 }  // namespace ovaft

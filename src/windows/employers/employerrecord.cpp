@@ -268,41 +268,37 @@ EmployeeList employeeList(Database& db, int rno, const QString& employerKind, co
                                  .arg(rno) +
                              orderBy,
                          &data::table(kEe), {}, QStringLiteral("Reading the employee list"));
-    // One line's texts, their buffers kept from row to row.
-    EmployeeLine line;
-    QString type;
+    // The texts go straight into the list's buffer; the few read twice are
+    // kept in buffers that last from row to row.
+    TextRows& rows = out.lines.rows_;
+    QString type, street, ssn;
     const auto read = [](const data::BulkRow& r, int i, QString& to) {
         to.resize(0);
         r.appendText(i, to);
-    };
-    const auto readTrimmed = [&](const data::BulkRow& r, int i, QString& to) {
-        read(r, i, to);
         to = std::move(to).trimmed();
     };
     while (rd->next()) {
         const data::BulkRow& r = rd->row();
-        readTrimmed(r, 0, type);
+        read(r, 0, type);
         if (type != kind) continue;
-        read(r, 7, line.street);
-        if (streetTooLong(line.street)) {
-            line.mark = QStringLiteral("X");
-            ++out.longStreets;
-        } else {
-            line.mark = QString();
-        }
-        line.street = std::move(line.street).trimmed();
-        readTrimmed(r, 1, line.lastName);
-        readTrimmed(r, 2, line.firstName);
-        readTrimmed(r, 3, line.middleName);
-        readTrimmed(r, 4, line.suffix);
-        readTrimmed(r, 5, line.ssn);
-        readTrimmed(r, 6, line.addr1);
-        readTrimmed(r, 8, line.city);
-        readTrimmed(r, 9, line.state);
-        readTrimmed(r, 10, line.zip);
-        readTrimmed(r, 11, line.zip4);
-        line.eeno = static_cast<int>(r.integer(12));
-        out.lines.push_back(line);
+        street.resize(0);
+        r.appendText(7, street);  // whole: the mark looks past the W-2 program's 22 characters
+        read(r, 5, ssn);
+        const auto field = [&](int i) { rows.addWith([&](QString& s) { r.appendText(i, s); }).trimLast(); };
+        const bool longStreet = streetTooLong(street);
+        if (longStreet) ++out.longStreets;
+        // The columns of EmployeeLines::push_back, in its order.
+        rows.add(longStreet ? u"X" : u"");
+        for (int i = 1; i <= 4; ++i) field(i);  // LN, FN, MN, SUF
+        rows.addWith([&](QString& s) { appendFormattedSsn(s, ssn); });
+        field(6);                                 // ADDR1
+        rows.add(street).trimLast();
+        for (int i = 8; i <= 11; ++i) field(i);  // CITY, ST_STATE, ZIP, ZIP4
+        const int eeno = static_cast<int>(r.integer(12));
+        rows.addNumber(eeno, 4);
+        rows.add(ssn);
+        rows.endRow();
+        out.lines.eenos_.push_back(eeno);
     }
     return out;
 }

@@ -108,6 +108,8 @@ struct EmployeeLine {
     int eeno = 0;
 };
 
+struct EmployeeList;
+
 // The lines of the employee list kept as the window's grid shows them, all
 // texts in one buffer: per employee the mark, last, first and middle name,
 // suffix, SSN as shown (nnn-nn-nnnn), address line 1, street, city, state,
@@ -154,6 +156,7 @@ public:
     const_iterator end() const { return {this, size()}; }
 
 private:
+    friend EmployeeList employeeList(data::Database& db, int rno, const QString& employerKind, const QString& order);
     TextRows rows_;
     std::vector<int> eenos_;
 };
