@@ -7,13 +7,17 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace ovaft::ui {
 
 namespace {
 
 // Paints a cell as the style does, but lays its one line of text out once:
 // the style would measure it and then lay it out again to draw it, which is
-// most of the time a screenful of a long list takes to show.
+// most of the time a screenful of a long list takes to show. A plain cell
+// (not selected, not current, no background of its own) has nothing but its
+// text to draw.
 class GridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -24,10 +28,16 @@ public:
         const QWidget* widget = opt.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
         const QString text = opt.text;
-        // The panel, selection and focus without the text.
-        opt.text.clear();
-        opt.features &= ~QStyleOptionViewItem::HasDisplay;
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        const bool plain = !(opt.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver)) &&
+                           opt.backgroundBrush.style() == Qt::NoBrush &&
+                           !(opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
+                                             QStyleOptionViewItem::Alternate));
+        if (!plain) {
+            // The panel, selection and focus without the text.
+            opt.text.clear();
+            opt.features &= ~QStyleOptionViewItem::HasDisplay;
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        }
         if (text.isEmpty()) return;
         const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
                                            : !(opt.state & QStyle::State_Active) ? QPalette::Inactive
@@ -38,10 +48,20 @@ public:
         painter->setFont(opt.font);
         painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
                                                                                        : QPalette::Text));
-        const QFontMetrics fm(opt.font);
         painter->drawText(r, static_cast<int>(opt.displayAlignment) | Qt::TextSingleLine,
-                          fm.horizontalAdvance(text) <= r.width() ? text : fm.elidedText(text, opt.textElideMode, r.width()));
+                          fits(opt.fontMetrics, text, r.width())
+                              ? text
+                              : opt.fontMetrics.elidedText(text, opt.textElideMode, r.width()));
         painter->restore();
+    }
+
+private:
+    // Whether the text fits the width, measured only when it may not: a
+    // Latin-1 text no longer than the width in widest characters fits.
+    static bool fits(const QFontMetrics& fm, const QString& text, int width) {
+        const bool latin1 = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
+        if (latin1 && text.size() * fm.maxWidth() <= width) return true;
+        return fm.horizontalAdvance(text) <= width;
     }
 };
 
