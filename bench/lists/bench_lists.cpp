@@ -100,11 +100,8 @@ void BM_MainListOf5000Employers(benchmark::State& state) {
             QStringLiteral("SELECT RNO, N1, IDT, TID, TPYR, ADDR1, STR, CITY, ST_STATE, ZIP, ZIP4, STFILE_1 FROM ER ORDER BY "
                            "N1 COLLATE NOCASE, STFILE_1 COLLATE NOCASE, RNO"),
             [&] {
-                const auto employers = shell::listEmployers(db, shell::EmployerOrder::ByName, shell::EmployerTypeFilter::All);
-                std::vector<QStringList> rows;
-                rows.reserve(employers.size());
-                for (const shell::EmployerListRow& r : employers) rows.push_back(shell::listFields(r));
-                grid.setRows(std::move(rows));
+                // As the main window fills its list.
+                grid.setRows(shell::employerListRows(db, shell::EmployerOrder::ByName, shell::EmployerTypeFilter::All));
                 grid.selectRow(0);
                 QApplication::processEvents();
             });
@@ -120,17 +117,14 @@ void BM_EmployeeListOf2000(benchmark::State& state) {
                      {"CITY", 22, "City"}, {"ST_STATE", 2, "State"}, {"ZIP", 5, "Zip"}, {"ZIP4", 4, "Zip4"}, {"EENO", 4, "EE No"}});
     grid.resize(650, 350);
     grid.show();
+    employers::EmployeeList held;
     measure(state, db,
             QStringLiteral("SELECT TPYR, LN, FN, MN, SUF, SSN, ADDR1, STR, CITY, ST_STATE, ZIP, ZIP4, EENO FROM EE WHERE "
                            "ERNO = 1 ORDER BY LN COLLATE NOCASE, EENO"),
             [&] {
-                const employers::EmployeeList list = employers::employeeList(db, 1, QStringLiteral("R"), QStringLiteral("A"));
-                std::vector<QStringList> rows;
-                rows.reserve(list.lines.size());
-                for (const employers::EmployeeLine& e : list.lines)
-                    rows.push_back({e.mark, e.lastName, e.firstName, e.middleName, e.suffix, e.ssn, e.addr1, e.street,
-                                    e.city, e.state, e.zip, e.zip4, QString::number(e.eeno)});
-                grid.setRows(std::move(rows));
+                // As the employer window fills its list: it keeps the lines, the grid shares their texts.
+                held = employers::employeeList(db, 1, QStringLiteral("R"), QStringLiteral("A"));
+                grid.setRows(held.lines.rows());
                 grid.selectRow(0);
                 QApplication::processEvents();
             });

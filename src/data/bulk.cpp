@@ -5,6 +5,7 @@
 #include "data/bulkengine.h"
 #include "data/database.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -108,6 +109,33 @@ QString BulkRow::text(int i) const {
     }
     const Column* col = shape_->column(i);
     return isTextColumn(col) ? cutText(s, col->width) : s;
+}
+
+void BulkRow::appendText(int i, QString& to) const {
+    const Cell& c = cells_[i];
+    const qsizetype start = to.size();
+    switch (c.kind) {
+    case CellKind::Null: return;
+    case CellKind::Integer: {
+        char digits[24];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, c.integer);
+        to.append(QLatin1StringView(digits, end - digits));
+        break;
+    }
+    case CellKind::Real: to.append(QString::number(c.real)); break;
+    case CellKind::Text:
+    case CellKind::Blob: {
+        const std::string_view b = c.bytes;
+        // Plain ASCII (nearly every text) widens straight into `to`.
+        if (std::all_of(b.begin(), b.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+            to.append(QLatin1StringView(b.data(), static_cast<qsizetype>(b.size())));
+        else
+            to.append(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())));
+        break;
+    }
+    }
+    const Column* col = shape_->column(i);
+    if (isTextColumn(col) && to.size() - start > col->width) to.truncate(start + col->width);
 }
 
 bool BulkRow::flag(int i) const {

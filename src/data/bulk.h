@@ -134,6 +134,9 @@ public:
     long long integer(int i) const { return number(i); }
     QDate date(int i) const;             // invalid when null, blank or no date
     QString text(int i) const;           // cut to width, not padded
+    // text(i) appended to `to`, without a QString of its own (lists that
+    // keep thousands of rows of texts in one buffer).
+    void appendText(int i, QString& to) const;
     std::string_view bytes(int i) const;  // the text's UTF-8 bytes as stored
     bool flag(int i) const;              // the text is "Y"
 

@@ -1,56 +1,117 @@
 #include "ui/grid.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace ovaft::ui {
+
+namespace {
+
+// Paints a cell as the style does, but lays its one line of text out once:
+// the style would measure it and then lay it out again to draw it, which is
+// most of the time a screenful of a long list takes to show. A plain cell
+// (not selected, not current, no background of its own) has nothing but its
+// text to draw.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const QString text = opt.text;
+        const bool plain = !(opt.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver)) &&
+                           opt.backgroundBrush.style() == Qt::NoBrush &&
+                           !(opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
+                                             QStyleOptionViewItem::Alternate));
+        if (!plain) {
+            // The panel, selection and focus without the text.
+            opt.text.clear();
+            opt.features &= ~QStyleOptionViewItem::HasDisplay;
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        }
+        if (text.isEmpty()) return;
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : !(opt.state & QStyle::State_Active) ? QPalette::Inactive
+                                                                                  : QPalette::Normal;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect r = opt.rect.adjusted(margin, 0, -margin, 0);
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                       : QPalette::Text));
+        painter->drawText(r, static_cast<int>(opt.displayAlignment) | Qt::TextSingleLine,
+                          fits(opt.fontMetrics, text, r.width())
+                              ? text
+                              : opt.fontMetrics.elidedText(text, opt.textElideMode, r.width()));
+        painter->restore();
+    }
+
+private:
+    // Whether the text fits the width, measured only when it may not: a
+    // Latin-1 text no longer than the width in widest characters fits.
+    static bool fits(const QFontMetrics& fm, const QString& text, int width) {
+        const bool latin1 = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
+        if (latin1 && text.size() * fm.maxWidth() <= width) return true;
+        return fm.horizontalAdvance(text) <= width;
+    }
+};
+
+}  // namespace
 
 // ---------------------------------------------------------------- model
 
 void GridModel::setHeadings(const QStringList& headings) {
     beginResetModel();
     headings_ = headings;
-    rows_.clear();
+    rows_ = TextRows(static_cast<int>(headings_.size()));
     endResetModel();
 }
 
-QStringList GridModel::fitted(QStringList fields) const {
-    const int n = static_cast<int>(headings_.size());
-    while (fields.size() < n) fields << QString();
-    if (fields.size() > n) fields = fields.mid(0, n);
-    return fields;
-}
-
-void GridModel::setRows(std::vector<QStringList> rows) {
+void GridModel::setRows(TextRows rows) {
+    if (rows.columns() == 0) rows = TextRows(static_cast<int>(headings_.size()));
     beginResetModel();
-    for (QStringList& r : rows) r = fitted(std::move(r));
-    rows_ = std::move(rows);
+    // The new rows are complete before the old ones go, and those go at once
+    // (two buffers, not a string per field).
+    std::swap(rows_, rows);
     endResetModel();
 }
 
-int GridModel::appendRow(QStringList fields) {
-    const int n = static_cast<int>(rows_.size());
+void GridModel::setRows(const std::vector<QStringList>& rows) {
+    TextRows all(static_cast<int>(headings_.size()));
+    for (const QStringList& r : rows) all.addRow(r);
+    setRows(std::move(all));
+}
+
+int GridModel::appendRow(const QStringList& fields) {
+    const int n = static_cast<int>(rows_.rows());
     beginInsertRows({}, n, n);
-    rows_.push_back(fitted(std::move(fields)));
+    rows_.addRow(fields);
     endInsertRows();
     return n;
 }
 
-bool GridModel::replaceRow(int n, QStringList fields) {
-    if (n < 0 || n >= static_cast<int>(rows_.size())) return false;
-    rows_[n] = fitted(std::move(fields));
+bool GridModel::replaceRow(int n, const QStringList& fields) {
+    if (!rows_.replaceRow(n, fields)) return false;
     emit dataChanged(index(n, 0), index(n, std::max(0, columnCount() - 1)));
     return true;
 }
 
-const QStringList* GridModel::rowAt(int n) const {
-    if (n < 0 || n >= static_cast<int>(rows_.size())) return nullptr;
-    return &rows_[n];
+QString GridModel::field(int n, int column) const {
+    if (column < 0 || column >= headings_.size()) return {};
+    return rows_.field(n, column).toString();
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows_.rows());
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const {
@@ -59,9 +120,8 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
-    const QStringList* r = rowAt(index.row());
-    if (!r || index.column() >= r->size()) return {};
-    return r->at(index.column());
+    if (!hasRow(index.row()) || index.column() >= headings_.size()) return {};
+    return rows_.field(index.row(), index.column()).toString();
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -74,6 +134,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 
 Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
     setModel(model_);
+    setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -110,28 +171,29 @@ QString Grid::heading(int column) const { return model_->headerData(column, Qt::
 
 void Grid::clearRows() {
     clearSelection();
-    model_->setRows({});
+    model_->setRows(TextRows(model_->columnCount()));
 }
 
-void Grid::setRows(std::vector<QStringList> rows) {
+void Grid::setRows(TextRows rows) {
     clearSelection();
     model_->setRows(std::move(rows));
+}
+
+void Grid::setRows(const std::vector<QStringList>& rows) {
+    clearSelection();
+    model_->setRows(rows);
 }
 
 int Grid::addRow(const QStringList& fields) { return model_->appendRow(fields); }
 
 std::optional<QStringList> Grid::row(int n) const {
-    const QStringList* r = model_->rowAt(n);
-    if (!r) return std::nullopt;
-    return *r;
+    if (!model_->hasRow(n)) return std::nullopt;
+    QStringList out;
+    for (int c = 0; c < model_->columnCount(); ++c) out << model_->field(n, c);
+    return out;
 }
 
-QString Grid::field(int n, const QString& column) const {
-    const int c = columnOf(column);
-    const QStringList* r = model_->rowAt(n);
-    if (c < 0 || !r || c >= r->size()) return {};
-    return r->at(c);
-}
+QString Grid::field(int n, const QString& column) const { return model_->field(n, columnOf(column)); }
 
 bool Grid::updateRow(int n, const QStringList& fields) { return model_->replaceRow(n, fields); }
 

@@ -1,8 +1,11 @@
 // A grid of rows with column headings (the employer, employee and pay-record
 // lists): whole-row selection, read-only cells, a double click on a row.
-// The rows live in one model filled in one pass, so a list of thousands of
-// rows shows at once.
+// The rows live in one model filled in one pass, their texts in one buffer
+// (TextRows); the view asks only for the cells it shows, so a list of
+// thousands of rows shows at once.
 #pragma once
+
+#include "core/textrows.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -26,11 +29,15 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void setHeadings(const QStringList& headings);
-    // Replaces every row at once (one reset, however many rows).
-    void setRows(std::vector<QStringList> rows);
-    int appendRow(QStringList fields);
-    bool replaceRow(int n, QStringList fields);
-    const QStringList* rowAt(int n) const;
+    // Replaces every row at once (one reset, however many rows). Fields
+    // beyond the headings are kept but not shown; missing ones are blank.
+    void setRows(TextRows rows);
+    void setRows(const std::vector<QStringList>& rows);
+    int appendRow(const QStringList& fields);
+    bool replaceRow(int n, const QStringList& fields);
+    bool hasRow(int n) const { return n >= 0 && n < rows_.rows(); }
+    // One shown field ("" out of range).
+    QString field(int n, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -38,9 +45,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QStringList fitted(QStringList fields) const;
     QStringList headings_;
-    std::vector<QStringList> rows_;
+    TextRows rows_;
 };
 
 class Grid : public QTableView {
@@ -54,8 +60,10 @@ public:
     QString heading(int column) const;        // the shown heading ("" when out of range)
 
     void clearRows();
-    // Replaces every row in one pass; missing fields are blank, extra ones ignored.
-    void setRows(std::vector<QStringList> rows);
+    // Replaces every row in one pass; missing fields are blank, extra ones
+    // are not shown (a list may carry fields for itself beyond the columns).
+    void setRows(TextRows rows);
+    void setRows(const std::vector<QStringList>& rows);
     // Appends a row; missing fields are blank, extra ones are ignored. Returns its index.
     int addRow(const QStringList& fields);
     // Row n's fields, or nothing when there is no such row.

@@ -452,8 +452,8 @@ void EmployerWindow::applyStateFields() {
 
 void EmployerWindow::reloadEmployeeList() {
     const int selectedEeno = [&] {
-        const EmployeeLine* e = selectedEmployee();
-        return e ? e->eeno : -1;
+        const int r = grid_->selectedRow();
+        return r >= 0 && r < employees_.lines.size() ? employees_.lines.eeno(r) : -1;
     }();
     try {
         Database db = Database::open(databaseFile());
@@ -466,14 +466,10 @@ void EmployerWindow::reloadEmployeeList() {
     ui::markOnly(employeeOrder_ == QLatin1String("S") ? sortSsn_ : employeeOrder_ == QLatin1String("F") ? sortFifo_ : sortAlpha_,
                  {sortAlpha_, sortSsn_, sortFifo_});
     int reselect = -1;
-    std::vector<QStringList> rows;
-    rows.reserve(employees_.lines.size());
-    for (const EmployeeLine& e : employees_.lines) {
-        if (e.eeno == selectedEeno) reselect = static_cast<int>(rows.size());
-        rows.push_back({e.mark, e.lastName, e.firstName, e.middleName, e.suffix, formatSsn(e.ssn), e.addr1, e.street,
-                        e.city, e.state, e.zip, e.zip4, zeroPad(e.eeno, 4)});
-    }
-    grid_->setRows(std::move(rows));
+    for (qsizetype i = 0; i < employees_.lines.size() && reselect < 0; ++i)
+        if (employees_.lines.eeno(i) == selectedEeno) reselect = static_cast<int>(i);
+    // The grid shares the list's texts.
+    grid_->setRows(employees_.lines.rows());
     legend_->setVisible(employees_.longStreets > 0);
     noEmployees_->setVisible(employees_.lines.empty());
     updateButtons();
@@ -509,10 +505,10 @@ void EmployerWindow::sortBy(const QString& order) {
     reloadEmployeeList();
 }
 
-const EmployeeLine* EmployerWindow::selectedEmployee() const {
+std::optional<EmployeeLine> EmployerWindow::selectedEmployee() const {
     const int r = grid_->selectedRow();
-    if (r < 0 || r >= static_cast<int>(employees_.lines.size())) return nullptr;
-    return &employees_.lines[r];
+    if (r < 0 || r >= employees_.lines.size()) return std::nullopt;
+    return employees_.lines[r];
 }
 
 bool EmployerWindow::needEmployees() {
@@ -769,7 +765,7 @@ void EmployerWindow::openChild(const QString& unit, V values, bool reloadList) {
 
 void EmployerWindow::showEmployee() {
     if (!needEmployees()) return;
-    const EmployeeLine* e = selectedEmployee();
+    const std::optional<EmployeeLine> e = selectedEmployee();
     if (!e) {
         say(Msg::SelectEmployeeToShow, this);
         return;
@@ -784,8 +780,8 @@ void EmployerWindow::payrollEntry() {
         say(Msg::NoEmployeesPayroll, this);
         return;
     }
-    const EmployeeLine* e = selectedEmployee();
-    if (!e) e = &employees_.lines.front();
+    std::optional<EmployeeLine> e = selectedEmployee();
+    if (!e) e = employees_.lines.front();
     openChild(QStringLiteral("PAYDETAIL"), payDetailValues(shown(), *e, employeeOrder_), false);
 }
 
@@ -794,7 +790,7 @@ void EmployerWindow::deleteEmployee() {
         say(Msg::NoEmployeesActionCancelled, this);
         return;
     }
-    const EmployeeLine* e = selectedEmployee();
+    const std::optional<EmployeeLine> e = selectedEmployee();
     if (!e) {
         say(Msg::SelectEmployeeToDelete, this);
         return;

@@ -78,7 +78,7 @@ private:
     void payrollEntry();
     bool needEmployees();
     EmployerShown shown() const;
-    const EmployeeLine* selectedEmployee() const;
+    std::optional<EmployeeLine> selectedEmployee() const;
     template <typename V>
     void openChild(const QString& unit, V values, bool reloadList);
     void step(bool forward);

@@ -289,8 +289,18 @@ QString formatTaxId(const QString& tid, const QString& idt) {
 }
 
 QString formatSsn(const QString& ssn) {
-    const QString d = padText(ssn.trimmed(), 9);
-    return d.left(3) + u'-' + d.mid(3, 2) + u'-' + d.mid(5);
+    QString out;
+    appendFormattedSsn(out, ssn);
+    return out;
+}
+
+void appendFormattedSsn(QString& to, QStringView ssn) {
+    // The SSN without blanks around it, cut or blank-padded to 9, as nnn-nn-nnnn.
+    const QStringView d = ssn.trimmed().left(9);
+    for (qsizetype k = 0; k < 9; ++k) {
+        if (k == 3 || k == 5) to += u'-';
+        to += k < d.size() ? d.at(k) : QChar(u' ');
+    }
 }
 
 }  // namespace ovaft::employers

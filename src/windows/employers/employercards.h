@@ -134,5 +134,7 @@ QString employerKindText(const QString& tpyr);
 // Shown mask of a tax ID: "12-3456789" for an EIN, "123-45-6789" for an SSN.
 QString formatTaxId(const QString& tid, const QString& idt);
 QString formatSsn(const QString& ssn);
+// formatSsn(ssn) appended to `to`.
+void appendFormattedSsn(QString& to, QStringView ssn);
 
 }  // namespace ovaft::employers

@@ -204,7 +204,54 @@ QString employeeOrderForWindows(const QString& storedOrder) {
     return QStringLiteral("A");
 }
 
-bool streetTooLong(const QString& street) { return !street.mid(22, 18).trimmed().isEmpty(); }
+bool streetTooLong(const QString& street) { return !QStringView(street).mid(22, 18).trimmed().isEmpty(); }
+
+// ---------------------------------------------------------------- the list's lines
+
+namespace {
+constexpr int kSsnAsStored = EmployeeLines::kShownFields;
+}
+
+EmployeeLines::EmployeeLines() : rows_(kShownFields + 1) {}
+
+EmployeeLines::EmployeeLines(std::initializer_list<EmployeeLine> lines) : EmployeeLines() {
+    reserve(static_cast<qsizetype>(lines.size()));
+    for (const EmployeeLine& l : lines) push_back(l);
+}
+
+void EmployeeLines::reserve(qsizetype lines) {
+    rows_.reserve(lines, 160);
+    eenos_.reserve(static_cast<size_t>(lines));
+}
+
+void EmployeeLines::push_back(const EmployeeLine& e) {
+    rows_.add(e.mark).add(e.lastName).add(e.firstName).add(e.middleName).add(e.suffix);
+    rows_.addWith([&](QString& s) { appendFormattedSsn(s, e.ssn); });
+    rows_.add(e.addr1).add(e.street).add(e.city).add(e.state).add(e.zip).add(e.zip4);
+    rows_.addNumber(e.eeno, 4);
+    rows_.add(e.ssn);
+    rows_.endRow();
+    eenos_.push_back(e.eeno);
+}
+
+EmployeeLine EmployeeLines::operator[](qsizetype i) const {
+    const auto f = [&](int c) { return rows_.field(i, c).toString(); };
+    EmployeeLine e;
+    e.mark = f(0);
+    e.lastName = f(1);
+    e.firstName = f(2);
+    e.middleName = f(3);
+    e.suffix = f(4);
+    e.ssn = f(kSsnAsStored);
+    e.addr1 = f(6);
+    e.street = f(7);
+    e.city = f(8);
+    e.state = f(9);
+    e.zip = f(10);
+    e.zip4 = f(11);
+    e.eeno = eeno(i);
+    return e;
+}
 
 EmployeeList employeeList(Database& db, int rno, const QString& employerKind, const QString& order) {
     QString orderBy;
@@ -212,6 +259,7 @@ EmployeeList employeeList(Database& db, int rno, const QString& employerKind, co
     else if (order == QLatin1String("F")) orderBy = QStringLiteral("ORDER BY EENO");
     else orderBy = data::orderByNames({QStringLiteral("LN")}, QStringLiteral("EENO"));
     EmployeeList out;
+    out.lines.reserve(256);
     const QString kind = employerKind.trimmed();
     data::Bulk bulk(db);
     // Columns by place: TPYR, LN, FN, MN, SUF, SSN, ADDR1, STR, CITY, ST_STATE, ZIP, ZIP4, EENO.
@@ -220,28 +268,37 @@ EmployeeList employeeList(Database& db, int rno, const QString& employerKind, co
                                  .arg(rno) +
                              orderBy,
                          &data::table(kEe), {}, QStringLiteral("Reading the employee list"));
+    // The texts go straight into the list's buffer; the few read twice are
+    // kept in buffers that last from row to row.
+    TextRows& rows = out.lines.rows_;
+    QString type, street, ssn;
+    const auto read = [](const data::BulkRow& r, int i, QString& to) {
+        to.resize(0);
+        r.appendText(i, to);
+        to = std::move(to).trimmed();
+    };
     while (rd->next()) {
         const data::BulkRow& r = rd->row();
-        if (r.text(0).trimmed() != kind) continue;
-        EmployeeLine line;
-        line.street = r.text(7);
-        if (streetTooLong(line.street)) {
-            line.mark = QStringLiteral("X");
-            ++out.longStreets;
-        }
-        line.lastName = r.text(1).trimmed();
-        line.firstName = r.text(2).trimmed();
-        line.middleName = r.text(3).trimmed();
-        line.suffix = r.text(4).trimmed();
-        line.ssn = r.text(5).trimmed();
-        line.addr1 = r.text(6).trimmed();
-        line.street = line.street.trimmed();
-        line.city = r.text(8).trimmed();
-        line.state = r.text(9).trimmed();
-        line.zip = r.text(10).trimmed();
-        line.zip4 = r.text(11).trimmed();
-        line.eeno = static_cast<int>(r.integer(12));
-        out.lines.push_back(std::move(line));
+        read(r, 0, type);
+        if (type != kind) continue;
+        street.resize(0);
+        r.appendText(7, street);  // whole: the mark looks past the W-2 program's 22 characters
+        read(r, 5, ssn);
+        const auto field = [&](int i) { rows.addWith([&](QString& s) { r.appendText(i, s); }).trimLast(); };
+        const bool longStreet = streetTooLong(street);
+        if (longStreet) ++out.longStreets;
+        // The columns of EmployeeLines::push_back, in its order.
+        rows.add(longStreet ? u"X" : u"");
+        for (int i = 1; i <= 4; ++i) field(i);  // LN, FN, MN, SUF
+        rows.addWith([&](QString& s) { appendFormattedSsn(s, ssn); });
+        field(6);                                 // ADDR1
+        rows.add(street).trimLast();
+        for (int i = 8; i <= 11; ++i) field(i);  // CITY, ST_STATE, ZIP, ZIP4
+        const int eeno = static_cast<int>(r.integer(12));
+        rows.addNumber(eeno, 4);
+        rows.add(ssn);
+        rows.endRow();
+        out.lines.eenos_.push_back(eeno);
     }
     return out;
 }

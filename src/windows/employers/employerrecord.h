@@ -3,12 +3,15 @@
 // employer list, the employee list and its order, deleting an employee.
 #pragma once
 
+#include "core/textrows.h"
 #include "data/database.h"
 #include "windows/employers/employercards.h"
 #include "windows/employers/employermessages.h"
 
 #include <QString>
 
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <vector>
@@ -104,8 +107,62 @@ struct EmployeeLine {
     QString lastName, firstName, middleName, suffix, ssn, addr1, street, city, state, zip, zip4;
     int eeno = 0;
 };
+
+struct EmployeeList;
+
+// The lines of the employee list kept as the window's grid shows them, all
+// texts in one buffer: per employee the mark, last, first and middle name,
+// suffix, SSN as shown (nnn-nn-nnnn), address line 1, street, city, state,
+// ZIP, ZIP+4 and EENO (4 digits), then, not shown, the SSN as stored. A
+// line is made from its row when asked for.
+class EmployeeLines {
+public:
+    static constexpr int kShownFields = 13;
+
+    EmployeeLines();
+    EmployeeLines(std::initializer_list<EmployeeLine> lines);  // NOLINT: a list of lines is the point
+
+    qsizetype size() const { return rows_.rows(); }
+    bool empty() const { return rows_.empty(); }
+    EmployeeLine operator[](qsizetype i) const;
+    EmployeeLine front() const { return (*this)[0]; }
+    int eeno(qsizetype i) const { return eenos_[static_cast<size_t>(i)]; }
+    void push_back(const EmployeeLine& line);
+    void reserve(qsizetype lines);
+    // The grid's rows (shown fields first).
+    const TextRows& rows() const { return rows_; }
+
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = EmployeeLine;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = EmployeeLine;
+        const_iterator(const EmployeeLines* lines, qsizetype i) : lines_(lines), i_(i) {}
+        EmployeeLine operator*() const { return (*lines_)[i_]; }
+        const_iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+        bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
+
+    private:
+        const EmployeeLines* lines_;
+        qsizetype i_;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+private:
+    friend EmployeeList employeeList(data::Database& db, int rno, const QString& employerKind, const QString& order);
+    TextRows rows_;
+    std::vector<int> eenos_;
+};
+
 struct EmployeeList {
-    std::vector<EmployeeLine> lines;
+    EmployeeLines lines;
     int longStreets = 0;
 };
 // Employees of the employer whose kind is the employer's, in the stored order.

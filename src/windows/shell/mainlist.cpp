@@ -29,24 +29,60 @@ EmployerListRow rowOf(const data::BulkRow& r) {
     return e;
 }
 
+std::unique_ptr<data::BulkReader> queryList(data::Bulk& bulk, const QString& rest, const QString& action) {
+    return bulk.query(QStringLiteral("SELECT ") + kListColumns + QStringLiteral(" FROM ER ") + rest,
+                      &data::table(QStringLiteral("ER")), {}, action);
+}
+
 std::vector<EmployerListRow> readList(data::Database& db, const QString& rest, const QString& action) {
     data::Bulk bulk(db);
-    auto rd = bulk.query(QStringLiteral("SELECT ") + kListColumns + QStringLiteral(" FROM ER ") + rest,
-                         &data::table(QStringLiteral("ER")), {}, action);
+    auto rd = queryList(bulk, rest, action);
     std::vector<EmployerListRow> out;
     while (rd->next()) out.push_back(rowOf(rd->row()));
     return out;
 }
 
-// Digits placed left to right into the mask's places; missing ones stay blank.
-QString fillMask(const QString& digits, const QString& pattern) {
-    QString out;
-    int next = 0;
+// The digits of the tax ID placed left to right into the mask's places;
+// missing ones stay blank.
+void appendMasked(QString& to, QStringView taxId, QStringView pattern) {
+    qsizetype next = 0;
     for (QChar p : pattern) {
-        if (p == u'#') out += next < digits.size() ? digits.at(next++) : QChar(u' ');
-        else out += p;
+        if (p != u'#') {
+            to += p;
+            continue;
+        }
+        while (next < taxId.size() && !taxId.at(next).isDigit()) ++next;
+        to += next < taxId.size() ? taxId.at(next++) : QChar(u' ');
     }
-    return out;
+}
+
+void appendShownTaxId(QString& to, QStringView idType, QStringView taxId) {
+    if (idType == u"1") appendMasked(to, taxId, u"##-#######");
+    else if (idType == u"2") appendMasked(to, taxId, u"###-##-####");
+    else to += taxId;
+}
+
+// One employer's texts as read, and the list row they make.
+struct ListTexts {
+    int number = 0;
+    QStringView name, idType, taxId, type, address1, street, city, state, zip, zip4, taxingState;
+};
+
+constexpr int kListFields = 11;  // N1, TID, TPYR, STFILE_1, ADDR1, STR, CITY, ST_STATE, ZIP, ZIP4, ERRRN
+
+void addListFields(TextRows& out, const ListTexts& e) {
+    out.add(e.name).cutLast(30);
+    out.addWith([&](QString& s) { appendShownTaxId(s, e.idType, e.taxId); }).cutLast(12);
+    out.add(e.type).cutLast(1);
+    out.add(e.taxingState).cutLast(2);
+    out.add(e.address1).cutLast(22);
+    out.add(e.street).cutLast(22);
+    out.add(e.city).cutLast(22);
+    out.add(e.state).cutLast(2);
+    out.add(e.zip).cutLast(5);
+    out.add(e.zip4).cutLast(4);
+    out.addNumber(e.number, 4);  // the key, as EmployerListRow::key()
+    out.endRow();
 }
 
 }  // namespace
@@ -68,28 +104,37 @@ std::optional<EmployerListRow> findEmployer(data::Database& db, int number) {
     return std::move(rows.front());
 }
 
-QString shownTaxId(const QString& idType, const QString& taxId) {
-    QString digits;
-    for (QChar c : taxId) {
-        if (c.isDigit()) digits += c;
+TextRows employerListRows(data::Database& db, EmployerOrder order, EmployerTypeFilter filter) {
+    data::Bulk bulk(db);
+    auto rd = queryList(bulk, employerListOrderBy(order), QStringLiteral("Reading the employer list"));
+    TextRows out(kListFields);
+    out.reserve(256, 128);
+    // Each column's text of the current row, in a buffer kept from row to row.
+    QString cell[12];
+    while (rd->next()) {
+        const data::BulkRow& r = rd->row();
+        for (int i = 1; i < 12; ++i) {
+            cell[i].resize(0);
+            r.appendText(i, cell[i]);
+        }
+        if (!passesFilter(filter, cell[4])) continue;
+        addListFields(out, {static_cast<int>(r.integer(0)), cell[1], cell[2], cell[3], cell[4], cell[5], cell[6], cell[7],
+                            cell[8], cell[9], cell[10], cell[11]});
     }
-    if (idType == QLatin1String("1")) return fillMask(digits, QStringLiteral("##-#######"));
-    if (idType == QLatin1String("2")) return fillMask(digits, QStringLiteral("###-##-####"));
-    return taxId;
+    return out;
+}
+
+QString shownTaxId(const QString& idType, const QString& taxId) {
+    QString out;
+    appendShownTaxId(out, idType, taxId);
+    return out;
 }
 
 QStringList listFields(const EmployerListRow& row) {
-    return {cutText(row.name, 30),
-            cutText(shownTaxId(row.idType, row.taxId), 12),
-            cutText(row.type, 1),
-            cutText(row.taxingState, 2),
-            cutText(row.address1, 22),
-            cutText(row.street, 22),
-            cutText(row.city, 22),
-            cutText(row.state, 2),
-            cutText(row.zip, 5),
-            cutText(row.zip4, 4),
-            row.key()};
+    TextRows one(kListFields);
+    addListFields(one, {row.number, row.name, row.idType, row.taxId, row.type, row.address1, row.street, row.city,
+                        row.state, row.zip, row.zip4, row.taxingState});
+    return one.row(0);
 }
 
 ListSettings readListSettings(data::Database& db) {

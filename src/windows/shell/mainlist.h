@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/fixedtext.h"
+#include "core/textrows.h"
 #include "data/database.h"
 #include "windows/shell/employerorder.h"
 
@@ -37,6 +38,9 @@ struct EmployerListRow {
 std::vector<EmployerListRow> queryEmployers(data::Database& db, EmployerOrder order);
 // The employers the list shows: the query above with the kind filter applied.
 std::vector<EmployerListRow> listEmployers(data::Database& db, EmployerOrder order, EmployerTypeFilter filter);
+// The grid's rows of the employers the list shows (listFields of each of
+// listEmployers), read in one query straight into one buffer of texts.
+TextRows employerListRows(data::Database& db, EmployerOrder order, EmployerTypeFilter filter);
 // One employer with the list's columns; nothing when there is no such row.
 std::optional<EmployerListRow> findEmployer(data::Database& db, int number);
 

@@ -391,26 +391,25 @@ void OvatfpWindow::applyDocumentedTabOrder() {
 
 void OvatfpWindow::fillList() {
     noEmployersFoundMsg_->hide();
-    sfEmployer_->clearRows();
     listRowCount_ = 0;
     filterlabel_->setText(filterText(employerTypeFilter_));
     noEmployersFoundMsg_->setText(noEmployersText(employerTypeFilter_));
     ui::markOnly(orderItem(employerOrder_), {orderItem(EmployerOrder::ByName), orderItem(EmployerOrder::ByEin),
                                              orderItem(EmployerOrder::ByEntry)});
 
-    std::vector<EmployerListRow> rows;
+    // The new rows are read whole before they replace the old ones in the
+    // grid; a failed read leaves the list empty.
+    TextRows rows;
     try {
         data::Database db = openDatabase();
-        rows = listEmployers(db, employerOrder_, employerTypeFilter_);
+        rows = employerListRows(db, employerOrder_, employerTypeFilter_);
     } catch (const data::DbError& e) {
+        sfEmployer_->clearRows();
         reportFailure(e);
     }
     noEmployersFoundMsg_->show();
     setRowButtons(false);
-    std::vector<QStringList> fields;
-    fields.reserve(rows.size());
-    for (const EmployerListRow& r : rows) fields.push_back(listFields(r));
-    sfEmployer_->setRows(std::move(fields));
+    sfEmployer_->setRows(std::move(rows));
     listRowCount_ = sfEmployer_->rows();
     if (listRowCount_ > 0) {
         noEmployersFoundMsg_->hide();

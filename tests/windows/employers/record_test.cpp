@@ -213,6 +213,35 @@ TEST_F(DbFixture, EmployeeListOrdersFiltersAndMarksLongStreets) {
     EXPECT_EQ(list.lines[2].mark, "");  // exactly 22 characters
 }
 
+TEST_F(DbFixture, EmployeeListRowsAreWhatTheGridShows) {
+    addEmployer(1, "Acme", "111111111");
+    addEmployee(7, 1, "  Østergård  ", "R", "12345", QString(23, u'y'), [](data::RowValues& r) {
+        r.set("FN", " Ann ").set("SUF", "JR").set("ADDR1", " Apt 4 ").set("ZIP4", "0001");
+    });
+    addEmployee(1234, 1, "Baker", "R", " 111223333");  // stored cut to 9: " 11122333"
+    auto d = db();
+    const EmployeeList list = employeeList(d, 1, "R", "F");
+    ASSERT_EQ(list.lines.size(), 2);
+    const TextRows& rows = list.lines.rows();
+    EXPECT_EQ(rows.row(0).mid(0, EmployeeLines::kShownFields),
+              (QStringList{"X", "Østergård", "Ann", "B", "JR", "123-45-    ", "Apt 4", QString(23, u'y'), "Town", "PA",
+                           "19000", "0001", "0007"}));
+    EXPECT_EQ(rows.row(1).mid(0, EmployeeLines::kShownFields),
+              (QStringList{"", "Baker", "Ann", "B", "", "111-22-333 ", "", "2 Oak Ave", "Town", "PA", "19000", "", "1234"}));
+    // The lines come back as read (the SSN as stored, trimmed), and lines
+    // made by hand give the same rows as the list read from the database.
+    const EmployeeLine first = list.lines[0];
+    EXPECT_EQ(first.ssn, "12345");
+    EXPECT_EQ(first.lastName, "Østergård");
+    EXPECT_EQ(first.street, QString(23, u'y'));
+    EXPECT_EQ(first.eeno, 7);
+    EXPECT_EQ(list.lines.eeno(1), 1234);
+    EmployeeLines again;
+    for (const EmployeeLine& e : list.lines) again.push_back(e);
+    ASSERT_EQ(again.size(), 2);
+    for (qsizetype i = 0; i < 2; ++i) EXPECT_EQ(again.rows().row(i), rows.row(i)) << i;
+}
+
 TEST(StreetWarning, CountIsRightAlignedInTwoCharacters) {
     EXPECT_TRUE(streetTooLongWarning(1).text.contains("truncated for  1 employee. The Street"));
     EXPECT_TRUE(streetTooLongWarning(2).text.contains("truncated for  2 employees. The Street"));

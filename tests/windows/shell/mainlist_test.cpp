@@ -104,6 +104,38 @@ TEST_F(ShellData, ListFieldsMaskTheTaxIdAndCutTheColumns) {
     EXPECT_EQ(shownTaxId("", "12345"), "12345");
 }
 
+TEST_F(ShellData, TheGridRowsAreTheListFieldsOfTheListedEmployersInTheirOrder) {
+    add({1, "zeta works", "R", "300000000"});
+    add({2, "Ålborg Ærø Smørrebrød Handel og Søn", "A", "12-34 5", "1", "NY"});  // cut to 30 characters, not bytes
+    add({3, "SOLE OWNER", "H", "987654321", "2"});
+    add({4, "alpha", "R", "4444", "", "CA"});  // no ID type: the tax ID as stored
+    {
+        Database d = db();
+        RowValues v(data::table("ER"));
+        v.set("RNO", 5).set("N1", "WIDE ROW").set("TPYR", "R").set("IDT", "1").set("TID", "555555555")
+            .set("ADDR1", "  SUITE 5").set("STR", "1234 LONG AVENUE OF THE AMERICAS WEST").set("CITY", "CITY")
+            .set("ST_STATE", "NY").set("ZIP", "10001-1234").set("ZIP4", "5678").set("STFILE_1", "NY");
+        d.insert(v);
+    }
+    Database d = db();
+    for (EmployerOrder order : {EmployerOrder::ByName, EmployerOrder::ByEin, EmployerOrder::ByEntry})
+        for (EmployerTypeFilter filter : {EmployerTypeFilter::All, EmployerTypeFilter::Regular, EmployerTypeFilter::Agricultural}) {
+            const auto listed = listEmployers(d, order, filter);
+            const TextRows rows = employerListRows(d, order, filter);
+            ASSERT_EQ(rows.rows(), static_cast<qsizetype>(listed.size()));
+            for (size_t i = 0; i < listed.size(); ++i)
+                EXPECT_EQ(rows.row(static_cast<qsizetype>(i)), listFields(listed[i]))
+                    << mainOrderCode(order).toStdString() << filterCode(filter).toStdString() << i;
+        }
+    const TextRows all = employerListRows(d, EmployerOrder::ByEntry, EmployerTypeFilter::All);
+    EXPECT_EQ(all.row(1).at(0), QStringLiteral("Ålborg Ærø Smørrebrød Handel o"));
+    EXPECT_EQ(all.row(1).at(1), "12-345    ");
+    EXPECT_EQ(all.row(2).at(1), "987-65-4321");
+    EXPECT_EQ(all.row(3).at(1), "4444");
+    EXPECT_EQ(all.row(4), QStringList({"WIDE ROW", "55-5555555", "R", "NY", "  SUITE 5", "1234 LONG AVENUE OF TH", "CITY",
+                                       "NY", "10001", "5678", "0005"}));
+}
+
 TEST_F(ShellData, OrderIsStoredInNextIdAndSurvivesReopening) {
     {
         Database d = db();
