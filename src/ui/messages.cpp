@@ -39,6 +39,11 @@ public:
             mb.setEscapeButton(QMessageBox::Ok);
             break;
         }
+        if ((box.style & 0x0F) == MsgStyle::YesNoCancel) {
+            const QMessageBox::StandardButton order[] = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+            for (int i = 0; i < box.buttons.size() && i < 3; ++i)
+                if (QAbstractButton* b = mb.button(order[i])) b->setText(box.buttons[i]);
+        }
         // The field being typed in gets the keyboard back once the box is gone,
         // also where the window manager would hand it to another window.
         QPointer<QWidget> focused = QApplication::focusWidget();
@@ -83,6 +88,12 @@ int message(const QString& text, const QString& caption, int style, QWidget* par
     return messagePresenter().present(MessageBoxRequest{text, caption, style}, parent);
 }
 
-int message(const MessageText& msg, QWidget* parent) { return message(msg.text, msg.caption, msg.style, parent); }
+int message(const QString& text, const QString& caption, int style, const QStringList& buttons, QWidget* parent) {
+    return messagePresenter().present(MessageBoxRequest{text, caption, style, buttons}, parent);
+}
+
+int message(const MessageText& msg, QWidget* parent) {
+    return message(msg.text, msg.caption, msg.style, msg.buttons, parent);
+}
 
 }  // namespace ovaft::ui

@@ -78,7 +78,7 @@ QString databaseFile() {
     return databaseLocation();
 }
 
-int say(const MessageText& m, QWidget* parent) { return ui::message(m.text, m.caption, m.style, parent); }
+int say(const MessageText& m, QWidget* parent) { return ui::message(m.text, m.caption, m.style, m.buttons, parent); }
 
 // ------------------------------------------------------------------ building
 
@@ -387,6 +387,7 @@ bool EmployerWindow::loadEmployer(int rno) {
         return false;
     }
     rno_ = rno;
+    loaded_ = data::LoadedRow(*row);
     kind_ = row->text(QStringLiteral("TPYR")).trimmed();
     values_->employerType = kind_;
     // Every card from the row: nothing stays from the employer shown before.
@@ -568,12 +569,23 @@ bool EmployerWindow::saveCard(Card card) {
         }
     }
     CardSave saved;
-    try {
-        Database db = Database::open(databaseFile());
-        saved = employers::saveCard(db, rno_, card, texts, {cards_[Card::General]->text(QStringLiteral("STFILE_1"))});
-    } catch (const data::DbError& e) {
-        say(databaseFailed(e.userText()), this);
-        return false;
+    data::SaveGuard guard = data::SaveGuard::IfUnchanged;
+    for (;;) {
+        try {
+            Database db = Database::open(databaseFile());
+            saved = employers::saveCard(db, rno_, card, texts, {cards_[Card::General]->text(QStringLiteral("STFILE_1"))},
+                                        loaded_, guard);
+        } catch (const data::DbError& e) {
+            say(databaseFailed(e.userText()), this);
+            return false;
+        }
+        if (saved.outcome != CardSave::Outcome::Changed) break;
+        // Nothing is held while the person decides.
+        switch (conflictChoiceOf(say(saveConflictQuestion(cardName(card)), this))) {
+        case ConflictChoice::KeepMine: guard = data::SaveGuard::Overwrite; continue;
+        case ConflictChoice::KeepTheirs: showStoredCard(card, *saved.current, saved.columns); return false;
+        case ConflictChoice::Reload: loadEmployer(rno_); return false;
+        }
     }
     if (saved.outcome == CardSave::Outcome::NotFound) {
         say(Msg::EmployerNotFoundOnSave, this);
@@ -587,6 +599,7 @@ bool EmployerWindow::saveCard(Card card) {
         return false;
     }
     page.takeSnapshot();
+    loaded_.refresh(*saved.current, saved.columns);
     switch (card) {
     case Card::General:
         fillHeader();
@@ -612,6 +625,27 @@ bool EmployerWindow::saveCard(Card card) {
     }
     say(Msg::UpdateCompleted, this);
     return true;
+}
+
+void EmployerWindow::refreshLoadedCard(Card card, const CardTexts& texts) {
+    data::RowValues values(data::table(QStringLiteral("ER")));
+    collectCard(card, texts, {texts.value(QStringLiteral("STFILE_1"))}, values);
+    try {
+        Database db = Database::open(databaseFile());
+        if (auto row = readEmployer(db, rno_)) loaded_.refresh(*row, data::columnsOf(values));
+    } catch (const data::DbError&) {
+        // The next save of the card then asks, as for another seat's change.
+    }
+}
+
+void EmployerWindow::showStoredCard(Card card, const data::Row& row, const QStringList& columns) {
+    setCardTexts(card, loadCard(card, row));
+    cards_[card]->takeSnapshot();
+    loaded_.refresh(row, columns);
+    if (card == Card::General) {
+        fillHeader();
+        applyStateFields();
+    }
 }
 
 bool EmployerWindow::checkUnsaved(Card card) {
@@ -692,6 +726,7 @@ void EmployerWindow::taxIdResetClicked(bool checked) {
         case GlobalChange::Outcome::NoEmployees:
         case GlobalChange::Outcome::Done:
             g.takeSnapshot();
+            refreshLoadedCard(Card::General, texts);
             fillHeader();
             values_->taxIdChange = QStringLiteral("Y");
             say(Msg::UpdateCompleted, this);  // the General card is saved either way

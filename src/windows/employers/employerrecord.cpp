@@ -56,6 +56,28 @@ CardSave saveCard(Database& db, int rno, Card card, const CardTexts& texts, cons
     return result;
 }
 
+CardSave saveCard(Database& db, int rno, Card card, const CardTexts& texts, const SaveContext& context,
+                  const data::LoadedRow& loaded, data::SaveGuard guard) {
+    RowValues values(data::table(kEr));
+    CardSave result;
+    result.badKey = collectCard(card, texts, context, values);
+    if (!result.badKey.isEmpty()) {
+        result.outcome = CardSave::Outcome::BadValue;
+        return result;
+    }
+    result.columns = data::columnsOf(values);
+    data::Transaction tx = db.transaction();
+    data::GuardedSave g = db.saveLoadedRow(values, rnoWhere(rno), {}, loaded, guard, {},
+                                           QStringLiteral("Saving the ") + cardName(card) + QStringLiteral(" card"));
+    result.current = std::move(g.current);
+    switch (g.outcome) {
+    case data::GuardedSave::Outcome::Gone: result.outcome = CardSave::Outcome::NotFound; break;
+    case data::GuardedSave::Outcome::Changed: result.outcome = CardSave::Outcome::Changed; break;
+    case data::GuardedSave::Outcome::Saved: tx.commit(); break;
+    }
+    return result;
+}
+
 bool taxIdChanged(const CardTexts& snapshot, const CardTexts& now) {
     return digitsOf(snapshot.value(QStringLiteral("TID"))) != digitsOf(now.value(QStringLiteral("TID")));
 }

@@ -25,12 +25,25 @@ int employeeCount(data::Database& db, int rno);
 // ---------------------------------------------------------------- saving a card
 
 struct CardSave {
-    enum class Outcome { Saved, NotFound, BadValue } outcome = Outcome::Saved;
+    enum class Outcome {
+        Saved,
+        NotFound,  // the employer row is gone
+        BadValue,
+        Changed,   // another seat changed the card's columns since the window read them
+    } outcome = Outcome::Saved;
     QString badKey;  // BadValue: the card value that cannot be stored
+    // The columns the card writes, and the row as it is stored now (after
+    // the write when Saved; the other seat's row when Changed).
+    QStringList columns;
+    std::optional<data::Row> current;
 };
 
 // Stores one card's values into the employer row (only that card's columns).
 CardSave saveCard(data::Database& db, int rno, Card card, const CardTexts& texts, const SaveContext& context);
+// The same, in a transaction of its own, only while the card's columns still
+// hold what the window read (`loaded`), unless `guard` says Overwrite.
+CardSave saveCard(data::Database& db, int rno, Card card, const CardTexts& texts, const SaveContext& context,
+                  const data::LoadedRow& loaded, data::SaveGuard guard);
 // The same inside a transaction the caller holds.
 CardSave writeCard(data::Database& db, int rno, Card card, const CardTexts& texts, const SaveContext& context);
 
