@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -42,7 +43,10 @@ public:
         if ((box.style & 0x0F) == MsgStyle::YesNoCancel) {
             const QMessageBox::StandardButton order[] = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
             for (int i = 0; i < box.buttons.size() && i < 3; ++i)
-                if (QAbstractButton* b = mb.button(order[i])) b->setText(box.buttons[i]);
+                if (QAbstractButton* b = mb.button(order[i])) {
+                    b->setText(box.buttons[i]);
+                    b->setIcon(QIcon());  // the standard button's icon would say something else
+                }
         }
         // The field being typed in gets the keyboard back once the box is gone,
         // also where the window manager would hand it to another window.

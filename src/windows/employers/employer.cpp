@@ -627,17 +627,6 @@ bool EmployerWindow::saveCard(Card card) {
     return true;
 }
 
-void EmployerWindow::refreshLoadedCard(Card card, const CardTexts& texts) {
-    data::RowValues values(data::table(QStringLiteral("ER")));
-    collectCard(card, texts, {texts.value(QStringLiteral("STFILE_1"))}, values);
-    try {
-        Database db = Database::open(databaseFile());
-        if (auto row = readEmployer(db, rno_)) loaded_.refresh(*row, data::columnsOf(values));
-    } catch (const data::DbError&) {
-        // The next save of the card then asks, as for another seat's change.
-    }
-}
-
 void EmployerWindow::showStoredCard(Card card, const data::Row& row, const QStringList& columns) {
     setCardTexts(card, loadCard(card, row));
     cards_[card]->takeSnapshot();
@@ -706,15 +695,28 @@ void EmployerWindow::taxIdResetClicked(bool checked) {
     if (checkGeneralFields()) {
         GlobalChange r;
         const CardTexts texts = cardTexts(Card::General);
-        try {
-            Database db = Database::open(databaseFile());
-            r = applyTaxIdGlobalChange(db, rno_, texts, {texts.value(QStringLiteral("STFILE_1"))});
-        } catch (const data::DbError& e) {
-            r.outcome = GlobalChange::Outcome::NotFound;
-            say(databaseFailed(e.userText()), this);
-            r.badKey = QStringLiteral("-");
+        data::SaveGuard guard = data::SaveGuard::IfUnchanged;
+        for (;;) {
+            try {
+                Database db = Database::open(databaseFile());
+                r = applyTaxIdGlobalChange(db, rno_, texts, {texts.value(QStringLiteral("STFILE_1"))}, &loaded_, guard);
+            } catch (const data::DbError& e) {
+                r.outcome = GlobalChange::Outcome::NotFound;
+                say(databaseFailed(e.userText()), this);
+                r.badKey = QStringLiteral("-");
+            }
+            if (r.outcome != GlobalChange::Outcome::Changed) break;
+            const ConflictChoice choice = conflictChoiceOf(say(saveConflictQuestion(cardName(Card::General)), this));
+            if (choice == ConflictChoice::KeepMine) {
+                guard = data::SaveGuard::Overwrite;
+                continue;
+            }
+            if (choice == ConflictChoice::KeepTheirs) showStoredCard(Card::General, *r.current, r.columns);
+            else loadEmployer(rno_);
+            break;
         }
         switch (r.outcome) {
+        case GlobalChange::Outcome::Changed: break;  // nothing written; the person chose theirs
         case GlobalChange::Outcome::NotFound:
             if (r.badKey.isEmpty()) say(Msg::EmployerNotFoundOnSave, this);
             break;
@@ -726,7 +728,7 @@ void EmployerWindow::taxIdResetClicked(bool checked) {
         case GlobalChange::Outcome::NoEmployees:
         case GlobalChange::Outcome::Done:
             g.takeSnapshot();
-            refreshLoadedCard(Card::General, texts);
+            if (r.current) loaded_.refresh(*r.current, r.columns);
             fillHeader();
             values_->taxIdChange = QStringLiteral("Y");
             say(Msg::UpdateCompleted, this);  // the General card is saved either way

@@ -63,8 +63,6 @@ private:
     bool saveCard(Card card);
     // Keep theirs: the card shows the row as another seat stored it.
     void showStoredCard(Card card, const data::Row& row, const QStringList& columns);
-    // After a write that did not go through saveCard: the card's columns as stored.
-    void refreshLoadedCard(Card card, const CardTexts& texts);
     bool checkGeneralFields();
     bool checkUnsaved(Card card);
     void checkAllCards();

@@ -57,18 +57,30 @@ bool taxIdTypeChanged(const CardTexts& snapshot, const CardTexts& now);
 // ---------------------------------------------------------------- global changes
 
 struct GlobalChange {
-    enum class Outcome { Done, NoEmployees, NotFound, BadValue } outcome = Outcome::Done;
+    enum class Outcome {
+        Done,
+        NoEmployees,
+        NotFound,
+        BadValue,
+        Changed,  // another seat changed the General card's columns: nothing written
+    } outcome = Outcome::Done;
     int employees = 0;    // EE rows changed
     int payRecords = 0;   // PR rows changed
     QString badKey;
+    // As for a card save: the General card's columns and the stored row.
+    QStringList columns;
+    std::optional<data::Row> current;
 };
 
 // Saves the General card and carries its tax ID, ID type and state tax ID
 // into every employee of the employer and the tax ID and type into all their
 // pay records, in one transaction: all of it, or (when the card cannot be
 // saved or a statement fails) none of it. With no employees the card is still
-// saved (NoEmployees).
-GlobalChange applyTaxIdGlobalChange(data::Database& db, int rno, const CardTexts& general, const SaveContext& context);
+// saved (NoEmployees). With `loaded`, the General card is written only while
+// its columns hold what the window read, unless `guard` says Overwrite.
+GlobalChange applyTaxIdGlobalChange(data::Database& db, int rno, const CardTexts& general, const SaveContext& context,
+                                    const data::LoadedRow* loaded = nullptr,
+                                    data::SaveGuard guard = data::SaveGuard::Overwrite);
 
 enum class RateGroup { StateIncomeTax, Disability, Unemployment, Other, Local1, Local2 };
 // "State income tax and Disability Ins." ... as the question names the ticked groups.

@@ -371,6 +371,54 @@ TEST_P(PayWindowHold, NoHoldIsKeptWhileTheQuestionWaits) {
     ui::setMessagePresenter(std::move(previous));
 }
 
+// The tax ID global change saves the General card too: the same question,
+// and nothing of the change is written unless the person keeps theirs over it.
+using TaxIdChange = SaveConflict;
+
+TEST_P(TaxIdChange, AsksBeforeCarryingTheNumberOverAnotherSeatsChange) {
+    for (const int answer : {MsgResult::Yes, MsgResult::No}) {
+        SCOPED_TRACE(answer == MsgResult::Yes ? "Keep theirs" : "Keep mine");
+        other().exec(QStringLiteral("UPDATE ER SET N1 = 'Acme Tools', TID = '123456789' WHERE RNO = 1"));
+        other().exec(QStringLiteral("UPDATE EE SET TID = '000000000' WHERE EENO = 1"));
+        drive::ScriptedMessages boxes;
+        const Opened o = [] {
+            auto v = std::make_shared<shell::EmployerWindowValues>();
+            v->employerKey = QStringLiteral("0001");
+            v->listOrder = QStringLiteral("A");
+            v->typeFilter = QStringLiteral("T");
+            auto w = std::make_unique<employers::EmployerWindow>(v.get());
+            w->load();
+            w->show();
+            return Opened{v, std::move(w)};
+        }();
+        QWidget* w = o.window.get();
+        showCard(w, "EmployerTabs", 0);
+        drive::setText(w, QStringLiteral("ioT0TID"), QStringLiteral("987654321"));
+        other().exec(QStringLiteral("UPDATE ER SET N1 = 'Renamed Elsewhere' WHERE RNO = 1"));
+        boxes->answer(MsgResult::Yes);  // carry the new number into every employee
+        boxes->expect(QStringLiteral("Global change will occur now. Press 'okay' to begin. "),
+                      QStringLiteral("Employer maintenance - reset tax IDs for all employees"), 0);
+        boxes->answer(answer);
+        if (answer == MsgResult::No)
+            boxes->expect(QStringLiteral("Update completed"), QStringLiteral("Employer Maintenance"),
+                          MsgStyle::Information);
+        drive::click(w, QStringLiteral("cbResetID"));
+        ASSERT_GE(boxes.boxes().size(), 3u);
+        EXPECT_TRUE(boxes.boxes()[2].text.startsWith(
+            QStringLiteral("Another user has changed the General card of this employer")));
+        EXPECT_EQ(boxes.boxes()[2].buttons.size(), 3);
+        const bool mine = answer == MsgResult::No;
+        EXPECT_EQ(other().scalar(QStringLiteral("SELECT TID FROM ER WHERE RNO = 1")).toString(),
+                  mine ? QStringLiteral("987654321") : QStringLiteral("123456789"));
+        EXPECT_EQ(other().scalar(QStringLiteral("SELECT TID FROM EE WHERE EENO = 1")).toString(),
+                  mine ? QStringLiteral("987654321") : QStringLiteral("000000000"));
+        EXPECT_EQ(other().scalar(QStringLiteral("SELECT N1 FROM ER WHERE RNO = 1")).toString().trimmed(),
+                  mine ? QStringLiteral("Acme Tools") : QStringLiteral("Renamed Elsewhere"));
+        EXPECT_EQ(drive::text(w, QStringLiteral("ioT0N1")),
+                  mine ? QStringLiteral("Acme Tools") : QStringLiteral("Renamed Elsewhere"));
+    }
+}
+
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Engine, int>>& info) {
     return std::string(std::get<0>(info.param) == Engine::File ? "File_" : "Server_") +
            allCases().at(static_cast<size_t>(std::get<1>(info.param))).name;
@@ -378,6 +426,9 @@ std::string caseName(const ::testing::TestParamInfo<std::tuple<Engine, int>>& in
 
 INSTANTIATE_TEST_SUITE_P(TwoSeats, SaveConflict,
                          ::testing::Combine(::testing::Values(Engine::File, Engine::Server), ::testing::Values(0, 1, 2)),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(TwoSeats, TaxIdChange,
+                         ::testing::Combine(::testing::Values(Engine::File, Engine::Server), ::testing::Values(0)),
                          caseName);
 INSTANTIATE_TEST_SUITE_P(TwoSeats, PayWindowHold,
                          ::testing::Combine(::testing::Values(Engine::File, Engine::Server), ::testing::Values(2)),
