@@ -13,9 +13,9 @@
 #include <QVariant>
 
 #include <memory>
-#include <unordered_map>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -135,7 +135,6 @@ public:
     explicit LoadedRow(const Row& row);
 
     bool empty() const { return values_.empty(); }
-    bool has(const QString& column) const { return values_.count(column) > 0; }
     // The columns of `columns` whose stored value in `now` differs from the
     // one read here (a column not read here counts as changed).
     QStringList changedIn(const Row& now, const QStringList& columns) const;
@@ -143,8 +142,6 @@ public:
     // those columns are what the window holds now. The other columns stay
     // as first read, so a change another seat made to them is still seen.
     void refresh(const Row& now, const QStringList& written);
-    // After the window showed the row again from `now`: every column.
-    void refreshAll(const Row& now) { *this = LoadedRow(now); }
 
 private:
     const Table* table_ = nullptr;
@@ -164,7 +161,7 @@ struct GuardedSave {
 
 enum class SaveGuard {
     IfUnchanged,  // write only while the compared columns hold what was loaded
-    Overwrite,    // write whatever the row holds now (the person chose to keep theirs over the other seat's)
+    Overwrite,    // write whatever the row holds now (the person chose their own values over the other seat's)
 };
 
 // The names of the columns `values` sets, in order.
