@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace ovaft {
 
@@ -30,6 +31,25 @@ struct MessageText {
     QString text;
     QString caption;
     int style = MsgStyle::Ok;
+    // Own captions for the buttons of a Yes/No/Cancel box, in that order
+    // (the answers stay Yes, No and Cancel); empty: the standard ones.
+    QStringList buttons = {};
 };
+
+// The question a save asks when another seat changed the row since the
+// window read it: a Yes/No/Cancel box whose buttons say what they do.
+enum class ConflictChoice { KeepTheirs, KeepMine, Reload };
+
+inline QStringList conflictButtons() {
+    return {QStringLiteral("Keep theirs"), QStringLiteral("Keep mine"), QStringLiteral("Reload")};
+}
+inline constexpr int kConflictStyle = MsgStyle::YesNoCancel | MsgStyle::Question;
+// The answer of that box; a box closed without a choice (Escape) reloads,
+// which writes nothing.
+inline ConflictChoice conflictChoiceOf(int result) {
+    if (result == MsgResult::Yes) return ConflictChoice::KeepTheirs;
+    if (result == MsgResult::No) return ConflictChoice::KeepMine;
+    return ConflictChoice::Reload;
+}
 
 }  // namespace ovaft

@@ -249,6 +249,53 @@ QString displayOf(const Column& c, const QVariant& stored) {
     }
 }
 
+// ---------------------------------------------------------------- loaded rows
+
+namespace {
+
+// A stored value as two reads of it compare: engines hand the same column
+// back as differently typed variants, and a null reads as blanks or zero.
+QVariant comparable(const Table* t, const QString& column, const QVariant& v) {
+    const Column* c = columnOf(t, column);
+    const bool numeric = c && (c->type == ColumnType::Money || c->type == ColumnType::Rate ||
+                               c->type == ColumnType::Int || c->type == ColumnType::Number);
+    if (numeric) return QVariant::fromValue<qlonglong>(v.isNull() ? 0 : v.toLongLong());
+    return QVariant(v.isNull() ? QString() : v.toString());
+}
+
+}  // namespace
+
+LoadedRow::LoadedRow(const Row& row) : table_(row.table()) {
+    const QSqlRecord& r = row.record();
+    for (int i = 0; i < r.count(); ++i) {
+        const QString name = r.fieldName(i);
+        values_.emplace(name, comparable(table_, name, r.value(i)));
+    }
+}
+
+QStringList LoadedRow::changedIn(const Row& now, const QStringList& columns) const {
+    QStringList changed;
+    for (const QString& column : columns) {
+        const auto it = values_.find(column);
+        if (it == values_.end() || !now.has(column) ||
+            comparable(table_, column, now.raw(column)) != it->second)
+            changed << column;
+    }
+    return changed;
+}
+
+void LoadedRow::refresh(const Row& now, const QStringList& written) {
+    if (!table_) table_ = now.table();
+    for (const QString& column : written)
+        if (now.has(column)) values_[column] = comparable(table_, column, now.raw(column));
+}
+
+QStringList columnsOf(const RowValues& values) {
+    QStringList names;
+    for (const auto& [name, value] : values.values()) names << name;
+    return names;
+}
+
 // ---------------------------------------------------------------- database
 
 static QString newConnectionName() {
@@ -801,6 +848,37 @@ int Database::allocateKey(KeyCounter counter) {
     const QVariant rows = scalar(QStringLiteral("SELECT count(*) FROM NextID"), {}, action);
     if (rows.toInt() == 0) throw DbError(action, QStringLiteral("the NextID table has no row"));
     throw KeyExhausted(what);
+}
+
+std::optional<Row> Database::lockRow(const QString& tableName, const QString& where, const QVariantList& whereParams,
+                                     const QString& action) {
+    QString sql = QStringLiteral("SELECT * FROM ") + tableName + QStringLiteral(" WHERE ") + where;
+    if (server_) sql += QStringLiteral(" FOR UPDATE");
+    return selectOne(sql, whereParams, tableName, action.isEmpty() ? QStringLiteral("Reading ") + tableName : action);
+}
+
+GuardedSave Database::saveLoadedRow(const RowValues& values, const QString& where, const QVariantList& whereParams,
+                                    const LoadedRow& loaded, SaveGuard guard, const QStringList& compared,
+                                    const QString& action) {
+    const QString& tableName = values.table().name;
+    GuardedSave result;
+    result.current = lockRow(tableName, where, whereParams, action);
+    if (!result.current) {
+        result.outcome = GuardedSave::Outcome::Gone;
+        return result;
+    }
+    if (guard == SaveGuard::IfUnchanged) {
+        result.changedColumns = loaded.changedIn(*result.current, compared.isEmpty() ? columnsOf(values) : compared);
+        if (!result.changedColumns.isEmpty()) {
+            result.outcome = GuardedSave::Outcome::Changed;
+            return result;
+        }
+    }
+    update(values, where, whereParams, action);
+    // The row as written, so the window holds the stored form of its values.
+    result.current = selectOne(QStringLiteral("SELECT * FROM ") + tableName + QStringLiteral(" WHERE ") + where,
+                               whereParams, tableName, action);
+    return result;
 }
 
 Transaction Database::transaction() { return Transaction(*this); }

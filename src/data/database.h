@@ -9,11 +9,13 @@
 #include <QDate>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -76,6 +78,8 @@ public:
     long long scaled(const QString& column) const { return integer(column); }
 
     const QSqlRecord& record() const { return record_; }
+    // The column table the row was read with, if any.
+    const Table* table() const { return table_; }
 
 private:
     friend class Database;
@@ -120,6 +124,48 @@ private:
     // Per column of the table: 1 + its place in values_, 0 while not set.
     std::vector<int> placeOf_;
 };
+
+// The stored values of one row as a window read it. A save compares them
+// with the row as it stands then, to tell whether another seat changed it
+// in the meantime; no version column is needed for that.
+class LoadedRow {
+public:
+    LoadedRow() = default;
+    // Every column the row was read with (a SELECT * gives the whole row).
+    explicit LoadedRow(const Row& row);
+
+    bool empty() const { return values_.empty(); }
+    // The columns of `columns` whose stored value in `now` differs from the
+    // one read here (a column not read here counts as changed).
+    QStringList changedIn(const Row& now, const QStringList& columns) const;
+    // After this window wrote `written` (and read the row back as `now`):
+    // those columns are what the window holds now. The other columns stay
+    // as first read, so a change another seat made to them is still seen.
+    void refresh(const Row& now, const QStringList& written);
+
+private:
+    const Table* table_ = nullptr;
+    std::unordered_map<QString, QVariant, CaseFreeHash, CaseFreeEqual> values_;
+};
+
+// What came of a save guarded by the values the window loaded.
+struct GuardedSave {
+    enum class Outcome {
+        Saved,    // written
+        Changed,  // another seat changed a compared column since: nothing written
+        Gone,     // another seat deleted the row: nothing written
+    } outcome = Outcome::Saved;
+    QStringList changedColumns;  // Changed: the compared columns that differ
+    std::optional<Row> current;  // the row as it stands now (after the write when Saved)
+};
+
+enum class SaveGuard {
+    IfUnchanged,  // write only while the compared columns hold what was loaded
+    Overwrite,    // write whatever the row holds now (the person chose their own values over the other seat's)
+};
+
+// The names of the columns `values` sets, in order.
+QStringList columnsOf(const RowValues& values);
 
 enum class KeyCounter { Employer, Employee };
 
@@ -189,6 +235,20 @@ public:
     // two seats re-totalling one employee's pay records run one after the
     // other. (The file engine lets one writer in at a time anyway.)
     void holdEmployee(int employee);
+
+    // Inside a transaction: reads the one row of `tableName` that `where`
+    // selects and keeps it from other seats until the transaction ends
+    // (SELECT ... FOR UPDATE on a server; the file engine's transaction
+    // already holds its only write lock).
+    std::optional<Row> lockRow(const QString& tableName, const QString& where, const QVariantList& whereParams = {},
+                               const QString& action = {});
+    // Inside a transaction: locks the row `where` selects, and writes
+    // `values` into it unless it is gone or (IfUnchanged) one of the columns
+    // `compared` (every column written, when empty) no longer holds what
+    // `loaded` has. The caller commits on Saved.
+    GuardedSave saveLoadedRow(const RowValues& values, const QString& where, const QVariantList& whereParams,
+                              const LoadedRow& loaded, SaveGuard guard, const QStringList& compared = {},
+                              const QString& action = {});
 
     // The Qt connection name (for code that needs QSqlQuery itself).
     const QString& connectionName() const { return connection_; }

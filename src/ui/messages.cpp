@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -38,6 +39,14 @@ public:
             mb.setStandardButtons(QMessageBox::Ok);
             mb.setEscapeButton(QMessageBox::Ok);
             break;
+        }
+        if ((box.style & 0x0F) == MsgStyle::YesNoCancel) {
+            const QMessageBox::StandardButton order[] = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+            for (int i = 0; i < box.buttons.size() && i < 3; ++i)
+                if (QAbstractButton* b = mb.button(order[i])) {
+                    b->setText(box.buttons[i]);
+                    b->setIcon(QIcon());  // the standard button's icon would say something else
+                }
         }
         // The field being typed in gets the keyboard back once the box is gone,
         // also where the window manager would hand it to another window.
@@ -83,6 +92,12 @@ int message(const QString& text, const QString& caption, int style, QWidget* par
     return messagePresenter().present(MessageBoxRequest{text, caption, style}, parent);
 }
 
-int message(const MessageText& msg, QWidget* parent) { return message(msg.text, msg.caption, msg.style, parent); }
+int message(const QString& text, const QString& caption, int style, const QStringList& buttons, QWidget* parent) {
+    return messagePresenter().present(MessageBoxRequest{text, caption, style, buttons}, parent);
+}
+
+int message(const MessageText& msg, QWidget* parent) {
+    return message(msg.text, msg.caption, msg.style, msg.buttons, parent);
+}
 
 }  // namespace ovaft::ui

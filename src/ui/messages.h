@@ -5,6 +5,7 @@
 #include "core/messagestyle.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,8 @@ struct MessageBoxRequest {
     QString text;
     QString caption;
     int style = 0;
+    // Own captions of the Yes, No and Cancel buttons (empty: the standard ones).
+    QStringList buttons = {};
 };
 
 // Shows a box and returns the button pressed (MsgResult).
@@ -36,6 +39,9 @@ std::unique_ptr<MessagePresenter> setMessagePresenter(std::unique_ptr<MessagePre
 
 // The one call every window uses.
 int message(const QString& text, const QString& caption, int style, QWidget* parent = nullptr);
+// A Yes/No/Cancel box whose buttons carry the captions `buttons` (in that order).
+int message(const QString& text, const QString& caption, int style, const QStringList& buttons,
+            QWidget* parent = nullptr);
 // A message worded by a unit's logic.
 int message(const MessageText& msg, QWidget* parent = nullptr);
 

@@ -121,7 +121,7 @@ std::optional<data::Database> EmployeeWindow::openDatabase() {
     }
 }
 
-int EmployeeWindow::ask(const MessageText& m) { return ui::message(m.text, m.caption, m.style, this); }
+int EmployeeWindow::ask(const MessageText& m) { return ui::message(m, this); }
 
 void EmployeeWindow::load() {
     std::array<bool, kTaxCount> remits{};
@@ -176,10 +176,24 @@ bool EmployeeWindow::loadEmployee(int key) {
     ui::BusyPointer busy;
     setWindowTitle(QStringLiteral("Details for employee of ") + values_->employerName.trimmed() + QStringLiteral(" "));
     employee_ = key;
-    const QString taxState = row->text(QStringLiteral("TAXST")).trimmed();
-    cards_->setTaxState(taxState);
+    cards_->setTaxState(row->text(QStringLiteral("TAXST")).trimmed());
     // Every card is filled from this row; nothing of the employee shown before stays.
-    for (EmployeeCard c : kCards) cards_->binder(c).load(*row);
+    showRow(*row, {EmployeeCard::General, EmployeeCard::Federal, EmployeeCard::State, EmployeeCard::Local});
+    loaded_ = data::LoadedRow(*row);
+    values_->employeeKey = zeroPad(key, 4);
+    loadPayRecords();
+    return true;
+}
+
+void EmployeeWindow::showRow(const data::Row& stored, std::initializer_list<EmployeeCard> shownCards) {
+    const data::Row* row = &stored;
+    bool general = false;
+    for (EmployeeCard c : shownCards) {
+        cards_->binder(c).load(*row);
+        general = general || c == EmployeeCard::General;
+    }
+    // The heading shows the row as stored.
+    const QString taxState = row->text(QStringLiteral("TAXST")).trimmed();
     control<ui::MaskedEdit>(QStringLiteral("iohdgFN"))->setText(row->text(QStringLiteral("FN")).trimmed());
     control<ui::MaskedEdit>(QStringLiteral("iohdgMN"))->setText(row->text(QStringLiteral("MN")).trimmed());
     control<ui::MaskedEdit>(QStringLiteral("iohdgLN"))->setText(row->text(QStringLiteral("LN")).trimmed());
@@ -188,10 +202,13 @@ bool EmployeeWindow::loadEmployee(int key) {
     control<ui::MaskedEdit>(QStringLiteral("ioTAXST"))->setText(taxState);
     control<ui::MaskedEdit>(QStringLiteral("ioSTIDNO1"))->setText(row->text(QStringLiteral("STIDNO1")).trimmed());
     const bool nj = taxState == QLatin1String("NJ");
-    cards_->showGender(nj);
-    cards_->setGender(nj ? (row->text(QStringLiteral("SEX")) == QLatin1String("F") ? QStringLiteral("F") : QStringLiteral("M"))
-                         : QString());
-    if (cards_->value(QStringLiteral("chkUSADDR")) == QLatin1String("Y")) {
+    if (general) {
+        cards_->showGender(nj);
+        cards_->setGender(nj ? (row->text(QStringLiteral("SEX")) == QLatin1String("F") ? QStringLiteral("F")
+                                                                                       : QStringLiteral("M"))
+                             : QString());
+    }
+    if (general && cards_->value(QStringLiteral("chkUSADDR")) == QLatin1String("Y")) {
         for (const char* n : {"ioFSTATE", "ioFZIP"}) qobject_cast<QLineEdit*>(cards_->control(QString::fromLatin1(n)))->clear();
         qobject_cast<QComboBox*>(cards_->control(QStringLiteral("comboFCC")))->setCurrentIndex(-1);
     }
@@ -200,10 +217,7 @@ bool EmployeeWindow::loadEmployee(int key) {
         if (auto* c = qobject_cast<QComboBox*>(cards_->control(QString::fromLatin1(n))); c && c->currentIndex() < 0)
             c->setCurrentIndex(0);
     cards_->applyRules();
-    for (EmployeeCard c : kCards) cards_->binder(c).takeSnapshot();
-    values_->employeeKey = zeroPad(key, 4);
-    loadPayRecords();
-    return true;
+    for (EmployeeCard c : shownCards) cards_->binder(c).takeSnapshot();
 }
 
 void EmployeeWindow::loadPayRecords() {
@@ -287,14 +301,7 @@ bool EmployeeWindow::saveGeneral() {
     if (!cards_->binder(EmployeeCard::General).collect(values).isEmpty()) return false;
     values.set(QStringLiteral("SEX"), sex).set(QStringLiteral("DOH"), hire.date).set(QStringLiteral("SEPDATE"), sep.date);
     if (us) values.set(QStringLiteral("FSTATE"), QString()).set(QStringLiteral("FZIP"), QString()).set(QStringLiteral("FCC"), QString());
-    auto db = openDatabase();
-    if (!db) return false;
-    try {
-        if (!updateEmployee(*db, employee_, values)) return ask(messageText(Msg::EmployeeNotFoundOnSave)), false;
-    } catch (const data::DbError& e) {
-        ask(databaseFailed(e.userText(), QStringLiteral("Employee Maintenance")));
-        return false;
-    }
+    if (!writeCard(EmployeeCard::General, values, Msg::EmployeeNotFoundOnSave)) return false;
     showHeadingNames(*this, *cards_, false);
     cards_->binder(EmployeeCard::General).takeSnapshot();
     ask(messageText(Msg::UpdateCompleted));
@@ -318,22 +325,44 @@ bool EmployeeWindow::saveCard(EmployeeCard card) {
         return false;
     }
     withheldOnlyWhenSubject(values);
-    auto db = openDatabase();
-    if (!db) return false;
-    try {
-        if (!updateEmployee(*db, employee_, values)) {
-            ask(messageText(card == EmployeeCard::Local ? Msg::EmployeeNotFoundOnSave : Msg::EmployeeNotFound));
-            return false;
-        }
-    } catch (const data::DbError& e) {
-        ask(databaseFailed(e.userText(), QStringLiteral("Employee Maintenance")));
+    if (!writeCard(card, values, card == EmployeeCard::Local ? Msg::EmployeeNotFoundOnSave : Msg::EmployeeNotFound))
         return false;
-    }
     if (card == EmployeeCard::State)
         control<ui::MaskedEdit>(QStringLiteral("ioSTIDNO1"))->setText(cards_->value(QStringLiteral("ioStateId")).trimmed());
     b.takeSnapshot();
     ask(messageText(Msg::UpdateCompleted));
     return true;
+}
+
+bool EmployeeWindow::writeCard(EmployeeCard card, const data::RowValues& values, Msg notFound) {
+    data::SaveGuard guard = data::SaveGuard::IfUnchanged;
+    for (;;) {
+        data::GuardedSave saved;
+        {
+            auto db = openDatabase();
+            if (!db) return false;
+            try {
+                saved = saveEmployee(*db, employee_, values, loaded_, guard);
+            } catch (const data::DbError& e) {
+                ask(databaseFailed(e.userText(), QStringLiteral("Employee Maintenance")));
+                return false;
+            }
+        }
+        switch (saved.outcome) {
+        case data::GuardedSave::Outcome::Saved: loaded_.refresh(*saved.current, data::columnsOf(values)); return true;
+        case data::GuardedSave::Outcome::Gone: ask(messageText(notFound)); return false;
+        case data::GuardedSave::Outcome::Changed: break;
+        }
+        // The connection is closed and nothing is held while the person decides.
+        switch (conflictChoiceOf(ask(saveConflictQuestion(cards_->binder(card).spec().name)))) {
+        case ConflictChoice::KeepMine: guard = data::SaveGuard::Overwrite; break;
+        case ConflictChoice::KeepTheirs:
+            showRow(*saved.current, {card});
+            loaded_.refresh(*saved.current, data::columnsOf(values));
+            return false;
+        case ConflictChoice::Reload: loadEmployee(employee_); return false;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- pay records

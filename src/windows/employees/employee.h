@@ -42,6 +42,11 @@ private:
     bool askToSave(EmployeeCard card);
     bool saveCard(EmployeeCard card);
     bool saveGeneral();
+    // Fills `cards` (and the heading) from the stored row and takes their snapshots.
+    void showRow(const data::Row& row, std::initializer_list<EmployeeCard> cards);
+    // Writes a card's values unless another seat changed those columns since
+    // this window read them; then asks whose values count.
+    bool writeCard(EmployeeCard card, const data::RowValues& values, Msg notFound);
     void nextTab(int from);
     void showPayRecord();
     void deletePayRecord();
@@ -59,6 +64,8 @@ private:
     std::vector<QDate> payDates_;
     std::vector<int> employees_;
     int employee_ = 0;
+    // The employee row as this window read it (see writeCard).
+    data::LoadedRow loaded_;
     QString order_ = QStringLiteral("N");
     int currentTab_ = 4;
     bool switching_ = false;

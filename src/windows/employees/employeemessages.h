@@ -58,6 +58,9 @@ MessageText messageText(Msg id);
 
 // " Save the changes you made on the <card> card? "
 MessageText saveCardQuestion(const QString& card);
+// A card save found the card's columns changed by another user since the
+// window read them (buttons "Keep theirs", "Keep mine", "Reload").
+MessageText saveConflictQuestion(const QString& card);
 // " Delete Pay record dated <mm/dd/yy>?"
 MessageText deletePayRecordQuestion(const QString& shownDate);
 // The question of the pay record validation for one amount.

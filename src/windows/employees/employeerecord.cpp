@@ -326,6 +326,15 @@ bool updateEmployee(Database& db, int employee, const RowValues& values) {
     return true;
 }
 
+data::GuardedSave saveEmployee(Database& db, int employee, const RowValues& values, const data::LoadedRow& loaded,
+                               data::SaveGuard guard) {
+    data::Transaction tx = db.transaction();
+    data::GuardedSave g = db.saveLoadedRow(values, QStringLiteral("EENO = ?"), {employee}, loaded, guard, {},
+                                           QStringLiteral("Saving the employee"));
+    if (g.outcome == data::GuardedSave::Outcome::Saved) tx.commit();
+    return g;
+}
+
 // ---------------------------------------------------------------- data sheet
 
 printing::Document employeeDataSheet(const EmployeeSheet& s, const QDateTime& printed) {

@@ -116,6 +116,10 @@ StepResult stepEmployee(const std::vector<int>& list, int current, bool forward)
 
 // Writes the columns of one card to the employee's row; false when the row is gone.
 bool updateEmployee(data::Database& db, int employee, const data::RowValues& values);
+// The same, in a transaction of its own, only while the columns written
+// still hold what the window read (`loaded`), unless `guard` says Overwrite.
+data::GuardedSave saveEmployee(data::Database& db, int employee, const data::RowValues& values,
+                               const data::LoadedRow& loaded, data::SaveGuard guard);
 
 // ---------------------------------------------------------------- data sheet
 

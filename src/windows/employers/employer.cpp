@@ -78,7 +78,7 @@ QString databaseFile() {
     return databaseLocation();
 }
 
-int say(const MessageText& m, QWidget* parent) { return ui::message(m.text, m.caption, m.style, parent); }
+int say(const MessageText& m, QWidget* parent) { return ui::message(m.text, m.caption, m.style, m.buttons, parent); }
 
 // ------------------------------------------------------------------ building
 
@@ -387,6 +387,7 @@ bool EmployerWindow::loadEmployer(int rno) {
         return false;
     }
     rno_ = rno;
+    loaded_ = data::LoadedRow(*row);
     kind_ = row->text(QStringLiteral("TPYR")).trimmed();
     values_->employerType = kind_;
     // Every card from the row: nothing stays from the employer shown before.
@@ -564,12 +565,23 @@ bool EmployerWindow::saveCard(Card card) {
         }
     }
     CardSave saved;
-    try {
-        Database db = Database::open(databaseFile());
-        saved = employers::saveCard(db, rno_, card, texts, {cards_[Card::General]->text(QStringLiteral("STFILE_1"))});
-    } catch (const data::DbError& e) {
-        say(databaseFailed(e.userText()), this);
-        return false;
+    data::SaveGuard guard = data::SaveGuard::IfUnchanged;
+    for (;;) {
+        try {
+            Database db = Database::open(databaseFile());
+            saved = employers::saveCard(db, rno_, card, texts, {cards_[Card::General]->text(QStringLiteral("STFILE_1"))},
+                                        loaded_, guard);
+        } catch (const data::DbError& e) {
+            say(databaseFailed(e.userText()), this);
+            return false;
+        }
+        if (saved.outcome != CardSave::Outcome::Changed) break;
+        // Nothing is held while the person decides.
+        switch (conflictChoiceOf(say(saveConflictQuestion(cardName(card)), this))) {
+        case ConflictChoice::KeepMine: guard = data::SaveGuard::Overwrite; continue;
+        case ConflictChoice::KeepTheirs: showStoredCard(card, *saved.current, saved.columns); return false;
+        case ConflictChoice::Reload: loadEmployer(rno_); return false;
+        }
     }
     if (saved.outcome == CardSave::Outcome::NotFound) {
         say(Msg::EmployerNotFoundOnSave, this);
@@ -583,6 +595,7 @@ bool EmployerWindow::saveCard(Card card) {
         return false;
     }
     page.takeSnapshot();
+    loaded_.refresh(*saved.current, saved.columns);
     switch (card) {
     case Card::General:
         fillHeader();
@@ -608,6 +621,16 @@ bool EmployerWindow::saveCard(Card card) {
     }
     say(Msg::UpdateCompleted, this);
     return true;
+}
+
+void EmployerWindow::showStoredCard(Card card, const data::Row& row, const QStringList& columns) {
+    setCardTexts(card, loadCard(card, row));
+    cards_[card]->takeSnapshot();
+    loaded_.refresh(row, columns);
+    if (card == Card::General) {
+        fillHeader();
+        applyStateFields();
+    }
 }
 
 bool EmployerWindow::checkUnsaved(Card card) {
@@ -668,15 +691,28 @@ void EmployerWindow::taxIdResetClicked(bool checked) {
     if (checkGeneralFields()) {
         GlobalChange r;
         const CardTexts texts = cardTexts(Card::General);
-        try {
-            Database db = Database::open(databaseFile());
-            r = applyTaxIdGlobalChange(db, rno_, texts, {texts.value(QStringLiteral("STFILE_1"))});
-        } catch (const data::DbError& e) {
-            r.outcome = GlobalChange::Outcome::NotFound;
-            say(databaseFailed(e.userText()), this);
-            r.badKey = QStringLiteral("-");
+        data::SaveGuard guard = data::SaveGuard::IfUnchanged;
+        for (;;) {
+            try {
+                Database db = Database::open(databaseFile());
+                r = applyTaxIdGlobalChange(db, rno_, texts, {texts.value(QStringLiteral("STFILE_1"))}, &loaded_, guard);
+            } catch (const data::DbError& e) {
+                r.outcome = GlobalChange::Outcome::NotFound;
+                say(databaseFailed(e.userText()), this);
+                r.badKey = QStringLiteral("-");
+            }
+            if (r.outcome != GlobalChange::Outcome::Changed) break;
+            const ConflictChoice choice = conflictChoiceOf(say(saveConflictQuestion(cardName(Card::General)), this));
+            if (choice == ConflictChoice::KeepMine) {
+                guard = data::SaveGuard::Overwrite;
+                continue;
+            }
+            if (choice == ConflictChoice::KeepTheirs) showStoredCard(Card::General, *r.current, r.columns);
+            else loadEmployer(rno_);
+            break;
         }
         switch (r.outcome) {
+        case GlobalChange::Outcome::Changed: break;  // nothing written; the person chose theirs
         case GlobalChange::Outcome::NotFound:
             if (r.badKey.isEmpty()) say(Msg::EmployerNotFoundOnSave, this);
             break;
@@ -688,6 +724,7 @@ void EmployerWindow::taxIdResetClicked(bool checked) {
         case GlobalChange::Outcome::NoEmployees:
         case GlobalChange::Outcome::Done:
             g.takeSnapshot();
+            if (r.current) loaded_.refresh(*r.current, r.columns);
             fillHeader();
             values_->taxIdChange = QStringLiteral("Y");
             say(Msg::UpdateCompleted, this);  // the General card is saved either way

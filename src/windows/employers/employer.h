@@ -61,6 +61,8 @@ private:
     CardTexts cardTexts(Card card) const;
     void setCardTexts(Card card, const CardTexts& texts);
     bool saveCard(Card card);
+    // Keep theirs: the card shows the row as another seat stored it.
+    void showStoredCard(Card card, const data::Row& row, const QStringList& columns);
     bool checkGeneralFields();
     bool checkUnsaved(Card card);
     void checkAllCards();
@@ -94,6 +96,9 @@ private:
     bool checkingField_ = false;  // a field check is showing its message
     QString employeeOrder_ = QStringLiteral("A");
     EmployeeList employees_;
+    // The employer row as this window read it; a card save compares its
+    // columns with the stored row to notice another seat's change.
+    data::LoadedRow loaded_;
 
     QTabWidget* tabs_ = nullptr;
     std::map<Card, std::unique_ptr<CardPage>> cards_;

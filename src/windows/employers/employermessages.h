@@ -6,6 +6,7 @@
 #include "core/messagestyle.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace ovaft::employers {
 
@@ -77,6 +78,7 @@ struct MessageText {
     QString text;
     QString caption;
     int style = 0;
+    QStringList buttons = {};  // own captions of Yes, No and Cancel
 };
 
 // The fixed box of `id` (for the built texts, the part around the inserted words).
@@ -93,5 +95,8 @@ MessageText rateGlobalQuestion(const QString& groupList);
 MessageText databaseFailed(const QString& userText);
 // " Save the changes you made on the <card> card? "
 MessageText saveCardQuestion(const QString& cardName);
+// A card save found the card's columns changed by another user since the
+// window read them (buttons "Keep theirs", "Keep mine", "Reload").
+MessageText saveConflictQuestion(const QString& cardName);
 
 }  // namespace ovaft::employers

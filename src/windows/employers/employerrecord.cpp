@@ -56,6 +56,38 @@ CardSave saveCard(Database& db, int rno, Card card, const CardTexts& texts, cons
     return result;
 }
 
+namespace {
+
+// One card into the employer row inside the caller's transaction, while the
+// card's columns still hold what the window read (or whatever they hold, with Overwrite).
+CardSave writeLoadedCard(Database& db, int rno, Card card, const CardTexts& texts, const SaveContext& context,
+                         const data::LoadedRow& loaded, data::SaveGuard guard) {
+    RowValues values(data::table(kEr));
+    CardSave result;
+    result.badKey = collectCard(card, texts, context, values);
+    if (!result.badKey.isEmpty()) {
+        result.outcome = CardSave::Outcome::BadValue;
+        return result;
+    }
+    result.columns = data::columnsOf(values);
+    data::GuardedSave g = db.saveLoadedRow(values, rnoWhere(rno), {}, loaded, guard, {},
+                                           QStringLiteral("Saving the ") + cardName(card) + QStringLiteral(" card"));
+    result.current = std::move(g.current);
+    if (g.outcome == data::GuardedSave::Outcome::Gone) result.outcome = CardSave::Outcome::NotFound;
+    if (g.outcome == data::GuardedSave::Outcome::Changed) result.outcome = CardSave::Outcome::Changed;
+    return result;
+}
+
+}  // namespace
+
+CardSave saveCard(Database& db, int rno, Card card, const CardTexts& texts, const SaveContext& context,
+                  const data::LoadedRow& loaded, data::SaveGuard guard) {
+    data::Transaction tx = db.transaction();
+    CardSave result = writeLoadedCard(db, rno, card, texts, context, loaded, guard);
+    if (result.outcome == CardSave::Outcome::Saved) tx.commit();
+    return result;
+}
+
 bool taxIdChanged(const CardTexts& snapshot, const CardTexts& now) {
     return digitsOf(snapshot.value(QStringLiteral("TID"))) != digitsOf(now.value(QStringLiteral("TID")));
 }
@@ -68,12 +100,20 @@ bool taxIdChangeRefused(const CardTexts& snapshot, const CardTexts& now, int emp
     return taxIdChanged(snapshot, now) || taxIdTypeChanged(snapshot, now);
 }
 
-GlobalChange applyTaxIdGlobalChange(Database& db, int rno, const CardTexts& general, const SaveContext& context) {
+GlobalChange applyTaxIdGlobalChange(Database& db, int rno, const CardTexts& general, const SaveContext& context,
+                                    const data::LoadedRow* loaded, data::SaveGuard guard) {
     GlobalChange result;
     data::Transaction tx = db.transaction();
-    const CardSave saved = writeCard(db, rno, Card::General, general, context);
+    const CardSave saved = loaded ? writeLoadedCard(db, rno, Card::General, general, context, *loaded, guard)
+                                  : writeCard(db, rno, Card::General, general, context);
     if (saved.outcome == CardSave::Outcome::NotFound) return {GlobalChange::Outcome::NotFound};
     if (saved.outcome == CardSave::Outcome::BadValue) return {GlobalChange::Outcome::BadValue, 0, 0, saved.badKey};
+    result.columns = saved.columns;
+    result.current = saved.current;
+    if (saved.outcome == CardSave::Outcome::Changed) {
+        result.outcome = GlobalChange::Outcome::Changed;
+        return result;
+    }
 
     const QString tid = padText(digitsOf(general.value(QStringLiteral("TID"))), 9);
     const QString idt = general.value(QStringLiteral("IDT")).trimmed() == QLatin1String("2") ? QStringLiteral("2")

@@ -28,12 +28,25 @@ int employeeCount(data::Database& db, int rno);
 // ---------------------------------------------------------------- saving a card
 
 struct CardSave {
-    enum class Outcome { Saved, NotFound, BadValue } outcome = Outcome::Saved;
+    enum class Outcome {
+        Saved,
+        NotFound,  // the employer row is gone
+        BadValue,
+        Changed,   // another seat changed the card's columns since the window read them
+    } outcome = Outcome::Saved;
     QString badKey;  // BadValue: the card value that cannot be stored
+    // The columns the card writes, and the row as it is stored now (after
+    // the write when Saved; the other seat's row when Changed).
+    QStringList columns;
+    std::optional<data::Row> current;
 };
 
 // Stores one card's values into the employer row (only that card's columns).
 CardSave saveCard(data::Database& db, int rno, Card card, const CardTexts& texts, const SaveContext& context);
+// The same, in a transaction of its own, only while the card's columns still
+// hold what the window read (`loaded`), unless `guard` says Overwrite.
+CardSave saveCard(data::Database& db, int rno, Card card, const CardTexts& texts, const SaveContext& context,
+                  const data::LoadedRow& loaded, data::SaveGuard guard);
 // The same inside a transaction the caller holds.
 CardSave writeCard(data::Database& db, int rno, Card card, const CardTexts& texts, const SaveContext& context);
 
@@ -47,18 +60,30 @@ bool taxIdTypeChanged(const CardTexts& snapshot, const CardTexts& now);
 // ---------------------------------------------------------------- global changes
 
 struct GlobalChange {
-    enum class Outcome { Done, NoEmployees, NotFound, BadValue } outcome = Outcome::Done;
+    enum class Outcome {
+        Done,
+        NoEmployees,
+        NotFound,
+        BadValue,
+        Changed,  // another seat changed the General card's columns: nothing written
+    } outcome = Outcome::Done;
     int employees = 0;    // EE rows changed
     int payRecords = 0;   // PR rows changed
     QString badKey;
+    // As for a card save: the General card's columns and the stored row.
+    QStringList columns;
+    std::optional<data::Row> current;
 };
 
 // Saves the General card and carries its tax ID, ID type and state tax ID
 // into every employee of the employer and the tax ID and type into all their
 // pay records, in one transaction: all of it, or (when the card cannot be
 // saved or a statement fails) none of it. With no employees the card is still
-// saved (NoEmployees).
-GlobalChange applyTaxIdGlobalChange(data::Database& db, int rno, const CardTexts& general, const SaveContext& context);
+// saved (NoEmployees). With `loaded`, the General card is written only while
+// its columns hold what the window read, unless `guard` says Overwrite.
+GlobalChange applyTaxIdGlobalChange(data::Database& db, int rno, const CardTexts& general, const SaveContext& context,
+                                    const data::LoadedRow* loaded = nullptr,
+                                    data::SaveGuard guard = data::SaveGuard::Overwrite);
 
 enum class RateGroup { StateIncomeTax, Disability, Unemployment, Other, Local1, Local2 };
 // "State income tax and Disability Ins." ... as the question names the ticked groups.

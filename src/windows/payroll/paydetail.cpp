@@ -272,7 +272,7 @@ void PayDetailWindow::buildControls() {
 
 MaskedEdit* PayDetailWindow::edit(const QString& name) const { return control<MaskedEdit>(name); }
 
-int PayDetailWindow::ask(const MessageText& m) { return ui::message(m.text, m.caption, m.style, this); }
+int PayDetailWindow::ask(const MessageText& m) { return ui::message(m, this); }
 
 // ---------------------------------------------------------------- entry routine
 

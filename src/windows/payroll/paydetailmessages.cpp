@@ -11,6 +11,16 @@ const QString kProcessing = QStringLiteral("Payroll processing...");
 
 MessageText messageText(Msg id) {
     switch (id) {
+    case Msg::ChangedByOther:
+        return {QStringLiteral("Another user has changed this pay record since you opened it.\n\n"
+                               "Keep theirs: show the pay record as it is now stored; your changes are dropped.\n"
+                               "Keep mine: save your values over theirs and re-total the later pay records.\n"
+                               "Reload: read the employee and all of the employee's pay records again; "
+                               "your changes are dropped."),
+                QStringLiteral("Pay details"), kConflictStyle, conflictButtons()};
+    case Msg::DeletedByOther:
+        return {QStringLiteral("Another user has deleted this pay record since you opened it. Nothing was saved."),
+                QStringLiteral("Pay details"), MsgStyle::Warning};
     case Msg::NoEmployees: return {QStringLiteral("No employees found!"), kProcessing, MsgStyle::Information};
     case Msg::EmployeeInactive:
         return {QStringLiteral("This employee is inactive! Continue to next active employee?"), kProcessing, kQuestion};

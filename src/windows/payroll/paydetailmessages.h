@@ -33,6 +33,8 @@ enum class Msg {
     CancelChanges,
     CancelAdd,
     NoMoreRecords,
+    ChangedByOther,   // Apply/Save of a changed record that another user changed meanwhile
+    DeletedByOther,   // ... or deleted meanwhile
 };
 
 MessageText messageText(Msg id);

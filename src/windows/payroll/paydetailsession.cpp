@@ -279,23 +279,108 @@ payroll::PayComputation PayDetailSession::compute(const payroll::PayEntry& entry
     return payroll::computePayRecord(context_, entry, *record_, previous());
 }
 
+namespace {
+
+// The pay record columns a save of a changed record compares: all it writes
+// but the running totals, which re-totalling after a change of an earlier
+// record rewrites as a matter of course (the save sets them again anyway).
+QStringList comparedColumns(const PayRecord& r) {
+    QStringList out;
+    for (const QString& c : data::columnsOf(payroll::payRecordValues(r)))
+        if (!c.startsWith(QLatin1String("QTD_"), Qt::CaseInsensitive) &&
+            !c.startsWith(QLatin1String("YTD_"), Qt::CaseInsensitive) &&
+            c.compare(QLatin1String("EENO"), Qt::CaseInsensitive) != 0 &&
+            c.compare(QLatin1String("PDATE"), Qt::CaseInsensitive) != 0)
+            out << c;
+    return out;
+}
+
+}  // namespace
+
+Next PayDetailSession::saveChange(const payroll::PayEntry& entry) {
+    // Everything is worked out before the employee is held, so no seat
+    // waits on this one while a box waits for a person.
+    const payroll::PayComputation c = compute(entry);
+    const QDate date = record_->payDate;
+    const QStringList compared = comparedColumns(c.record);
+    data::SaveGuard guard = data::SaveGuard::IfUnchanged;
+    for (;;) {
+        data::GuardedSave found;
+        {
+            data::Transaction tx = db_.transaction();
+            // The employee before the record, in the order every re-totalling takes them.
+            db_.holdEmployee(employee_);
+            found.current = db_.lockRow(QStringLiteral("PR"), QStringLiteral("EENO = ? AND PDATE = ?"),
+                                        {QVariant::fromValue<qlonglong>(employee_), formatIsoDate(date)},
+                                        QStringLiteral("Reading the pay record"));
+            if (!found.current) {
+                found.outcome = data::GuardedSave::Outcome::Gone;
+            } else if (guard == data::SaveGuard::IfUnchanged) {
+                found.changedColumns = loaded_.changedIn(*found.current, compared);
+                if (!found.changedColumns.isEmpty()) found.outcome = data::GuardedSave::Outcome::Changed;
+            }
+            if (found.outcome == data::GuardedSave::Outcome::Saved) {
+                payroll::savePayRecord(db_, c.record, &tx);
+                tx.commit();
+                break;
+            }
+        }  // rolled back: nothing is held from here on
+        if (found.outcome == data::GuardedSave::Outcome::Gone) {
+            ask(Msg::DeletedByOther);
+            loadRecords();
+            if (records_.empty()) return Next::Close;
+            showDate(date);
+            return Next::Stay;
+        }
+        switch (conflictChoiceOf(ask(Msg::ChangedByOther))) {
+        case ConflictChoice::KeepMine: guard = data::SaveGuard::Overwrite; continue;
+        case ConflictChoice::KeepTheirs:
+            // Only this record, as it is stored now.
+            record_ = payroll::payRecordFromRow(*found.current);
+            loaded_ = data::LoadedRow(*found.current);
+            if (recordIndex_ >= 0 && recordIndex_ < static_cast<int>(records_.size())) {
+                records_[recordIndex_] = *record_;
+                loadedRows_[recordIndex_] = loaded_;
+            }
+            mode_ = Mode::Look;
+            return Next::Stay;
+        case ConflictChoice::Reload:
+            // The employee's settings and every one of the employee's records.
+            if (!loadEmployee(employee_)) return Next::Close;
+            loadRecords();
+            showDate(date);
+            return Next::Stay;
+        }
+    }
+    if (!fromEmployer_) return Next::Close;
+    loadRecords();
+    showDate(date);
+    return Next::Stay;
+}
+
+void PayDetailSession::showDate(const QDate& date) {
+    mode_ = Mode::Look;
+    if (records_.empty()) {
+        record_.reset();
+        previous_.reset();
+        return;
+    }
+    int index = 0;
+    for (int i = 0; i < static_cast<int>(records_.size()); ++i)
+        if (records_[i].payDate <= date) index = i;
+    showRecordAt(index);
+}
+
 Next PayDetailSession::applySave(const payroll::PayEntry& entry) {
     try {
+        if (mode_ == Mode::Change && record_) return saveChange(entry);
         if (!record_ || !payroll::findPayRecord(db_, employee_, record_->payDate)) {
             ask(Msg::DoubleClick);
             return Next::Stay;
         }
         if (mode_ == Mode::Look) return Next::Stay;
         const payroll::PayComputation c = compute(entry);
-        const payroll::SaveOutcome saved = payroll::savePayRecord(db_, c.record);
-        if (mode_ == Mode::Change) {
-            if (!fromEmployer_) return Next::Close;
-            mode_ = Mode::Look;
-            loadRecords();
-            for (int i = 0; i < static_cast<int>(records_.size()); ++i)
-                if (records_[i].payDate == saved.saved.payDate) showRecordAt(i);
-            return Next::Stay;
-        }
+        payroll::savePayRecord(db_, c.record);
     } catch (const AmountTooLarge& e) {
         ask_({e.userText(), AmountTooLarge::caption(), MsgStyle::Warning});
         return Next::Stay;
@@ -345,13 +430,21 @@ void PayDetailSession::enableChange() {
 }
 
 void PayDetailSession::loadRecords() {
-    records_ = payroll::payRecordsOf(db_, employee_);
+    records_.clear();
+    loadedRows_.clear();
+    for (const Row& row : db_.select(QStringLiteral("SELECT * FROM PR WHERE EENO = ? ORDER BY PDATE"),
+                                     {QVariant::fromValue<qlonglong>(employee_)}, QStringLiteral("PR"),
+                                     QStringLiteral("Reading the pay records"))) {
+        records_.push_back(payroll::payRecordFromRow(row));
+        loadedRows_.emplace_back(row);
+    }
     recordIndex_ = -1;
 }
 
 void PayDetailSession::showRecordAt(int index) {
     recordIndex_ = index;
     record_ = records_[index];
+    loaded_ = loadedRows_[index];
     if (index > 0) previous_ = records_[index - 1];
     else previous_.reset();
 }

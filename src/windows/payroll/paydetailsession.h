@@ -118,6 +118,13 @@ private:
     void loadRecords();
     void showRecordAt(int index);
     int ask(Msg id) const { return ask_(messageText(id)); }
+    // Apply/Save of a changed record: the record's own columns are compared
+    // with the row as this window read it, and a change by another seat is
+    // put to the person before anything is written.
+    Next saveChange(const payroll::PayEntry& entry);
+    // Shows the record of `date` among the freshly read records (the one
+    // before it, or the first, when it is gone); Look mode.
+    void showDate(const QDate& date);
 
     data::Database& db_;
     PayDetailValues& values_;
@@ -134,6 +141,8 @@ private:
     std::optional<payroll::PayRecord> record_;
     std::optional<payroll::PayRecord> previous_;
     std::vector<payroll::PayRecord> records_;
+    std::vector<data::LoadedRow> loadedRows_;  // each record's row as read, beside records_
+    data::LoadedRow loaded_;                   // the shown record's row as read
     int recordIndex_ = -1;
 };
 

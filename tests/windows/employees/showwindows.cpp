@@ -1,6 +1,8 @@
 // Shows one of the employee and pay windows over a small sample database for
 // a few seconds, so a screenshot can be taken of it:
-//   showwindows EMPLOYEE|EMPLOYEEADD|PAYDETAIL <seconds>
+//   showwindows EMPLOYEE|EMPLOYEEADD|PAYDETAIL|CONFLICT <seconds>
+// CONFLICT saves the employee's Federal card after another connection has
+// changed it, so the question of whose values count is on the screen.
 #include "windows/employees/employee.h"
 #include "windows/employees/employeeadd.h"
 #include "windows/payroll/paydetail.h"
@@ -11,6 +13,8 @@
 #include "ui/messages.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QDir>
 #include <QTemporaryDir>
@@ -107,7 +111,20 @@ int main(int argc, char** argv) {
     av.suiRate = QStringLiteral(".003825");
     av.suiBase = QStringLiteral("36200.00");
 
-    if (unit == QLatin1String("EMPLOYEE")) {
+    if (unit == QLatin1String("CONFLICT")) {
+        ui::setMessagePresenter(nullptr);  // the real boxes
+        employees::EmployeeWindow w(&ev);
+        QTimer::singleShot(500, &w, [&w, &dir] {
+            w.findChild<QTabWidget*>(QStringLiteral("EmployeeTabs"))->setCurrentIndex(1);
+            auto* rate = w.findChild<QLineEdit*>(QStringLiteral("ioSST_PCT"));
+            rate->setText(QStringLiteral("0.0600"));
+            emit rate->editingFinished();
+            auto other = data::Database::open(dir.filePath(QStringLiteral("ROVUZEDI1.mdb")));
+            other.exec(QStringLiteral("UPDATE EE SET SST_PCT = 650000 WHERE EENO = 1"));
+            w.findChild<QPushButton*>(QStringLiteral("cmdT1Apply"))->click();
+        });
+        w.run();
+    } else if (unit == QLatin1String("EMPLOYEE")) {
         employees::EmployeeWindow w(&ev);
         if (argc > 3) QTimer::singleShot(300, &w, [&w, argv] { w.findChild<QTabWidget*>(QStringLiteral("EmployeeTabs"))->setCurrentIndex(QString::fromLatin1(argv[3]).toInt()); });
         w.run();
