@@ -339,6 +339,16 @@ struct Rows {
 
 QVariant units(qint64 n) { return QVariant::fromValue<qlonglong>(n); }
 
+// Runs `work`, a failure named as `action`.
+template <typename F>
+auto named(const QString& action, F&& work) {
+    try {
+        return work();
+    } catch (const data::DbError& e) {
+        throw data::DbError(action, e.detail());
+    }
+}
+
 const char* const kSavedTables[] = {"F940", "F941", "F941B", "C941", "F943", "ERDED", "EEDED", "PRDED"};
 
 // Which taxes an employee's pay record keeps.
@@ -500,7 +510,7 @@ private:
         std::vector<const data::Column*> columns;
         for (const QString& n : out.columns) columns.push_back(out.table->find(n));
         std::vector<std::vector<Value>> read;
-        {
+        named(L("Numbering last year's ") + table, [&] {
             Bulk in(*last_);
             auto rows = in.select(*out.table, out.columns, {}, L("rowid"));
             while (rows->next()) {
@@ -509,7 +519,7 @@ private:
                 for (size_t i = 0; i < columns.size(); ++i) r.push_back(Value::of(cutTo(*columns[i], rows->row().cell(int(i)))));
                 read.push_back(std::move(r));
             }
-        }
+        });
         std::vector<size_t> order(read.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(), [&read](size_t a, size_t b) { return before(read[a][0], read[b][0]); });
@@ -526,12 +536,14 @@ private:
     }
 
     void write(const Rows& rows) {
-        Bulk out(*db_);
-        auto w = out.insert(*rows.table, rows.columns);
-        for (const auto& r : rows.rows) {
-            for (size_t i = 0; i < r.size(); ++i) w->row().setCell(int(i), r[i].cell());
-            w->write();
-        }
+        named(L("Copying last year's ") + rows.table->name, [&] {
+            Bulk out(*db_);
+            auto w = out.insert(*rows.table, rows.columns);
+            for (const auto& r : rows.rows) {
+                for (size_t i = 0; i < r.size(); ++i) w->row().setCell(int(i), r[i].cell());
+                w->write();
+            }
+        });
     }
 
     void employers() {
@@ -750,48 +762,50 @@ private:
         std::vector<Fields> blanks;
         long long dated = 0, linked = 0;
 
-        Bulk in(*last_);
-        Bulk out(*db_);
-        auto rows = in.select(pr, read, {}, L("rowid"));
-        auto w = out.insert(pr, written);
-        std::string key;
-        while (rows->next()) {
-            const data::BulkRow& r = rows->row();
-            const Cell& date = r.cell(pdate);
-            // Before the first day of the year: dropped. (A text, as dates are stored; none counts as in the year.)
-            if (date.kind == CellKind::Integer || date.kind == CellKind::Real ||
-                (date.kind == CellKind::Text && date.bytes < from))
-                continue;
-            ++dated;
-            key.clear();
-            for (int i = 0; i < 7; ++i) addCell(key, r.cell(idAt[i]));
-            auto found = linkOf.find(key);
-            if (found == linkOf.end()) {
-                links.push_back(linkFor(r, idAt, told, blanks));
-                found = linkOf.emplace(key, links.size() - 1).first;
-            }
-            const Link& link = links[found->second];
-            if (link.employee == 0) continue;
-            ++linked;
-            if (rtrimmed(textOf(r.cell(qyr))) != year) continue;
-            const auto& s = subject_[size_t(link.employee)];
-            data::RowBuffer& b = w->row();
-            b.setCell(0, Cell::ofInteger(link.employee));
-            for (size_t i = 0; i < plan.size(); ++i) {
-                const PayColumn& p = plan[i];
-                const Cell& v = r.cell(p.from);
-                Cell c;
-                switch (p.kind) {
-                case PayColumn::Copy: c = cutTo(*p.column, v); break;
-                case PayColumn::Tid: c = Cell::ofText(link.tid); break;
-                case PayColumn::Ssn: c = Cell::ofText(link.ssn); break;
-                case PayColumn::CappedSs: c = s[p.subject] ? capped(v, base) : Cell::ofInteger(0); break;
-                case PayColumn::KeptIf: c = s[p.subject] ? v : Cell::ofInteger(0); break;
+        named(L("Copying last year's pay records"), [&] {
+            Bulk in(*last_);
+            Bulk out(*db_);
+            auto rows = in.select(pr, read, {}, L("rowid"));
+            auto w = out.insert(pr, written);
+            std::string key;
+            while (rows->next()) {
+                const data::BulkRow& r = rows->row();
+                const Cell& date = r.cell(pdate);
+                // Before the first day of the year: dropped. (A text, as dates are stored; none counts as in the year.)
+                if (date.kind == CellKind::Integer || date.kind == CellKind::Real ||
+                    (date.kind == CellKind::Text && date.bytes < from))
+                    continue;
+                ++dated;
+                key.clear();
+                for (int i = 0; i < 7; ++i) addCell(key, r.cell(idAt[i]));
+                auto found = linkOf.find(key);
+                if (found == linkOf.end()) {
+                    links.push_back(linkFor(r, idAt, told, blanks));
+                    found = linkOf.emplace(key, links.size() - 1).first;
                 }
-                b.setCell(int(i + 1), c);
+                const Link& link = links[found->second];
+                if (link.employee == 0) continue;
+                ++linked;
+                if (rtrimmed(textOf(r.cell(qyr))) != year) continue;
+                const auto& s = subject_[size_t(link.employee)];
+                data::RowBuffer& b = w->row();
+                b.setCell(0, Cell::ofInteger(link.employee));
+                for (size_t i = 0; i < plan.size(); ++i) {
+                    const PayColumn& p = plan[i];
+                    const Cell& v = r.cell(p.from);
+                    Cell c;
+                    switch (p.kind) {
+                    case PayColumn::Copy: c = cutTo(*p.column, v); break;
+                    case PayColumn::Tid: c = Cell::ofText(link.tid); break;
+                    case PayColumn::Ssn: c = Cell::ofText(link.ssn); break;
+                    case PayColumn::CappedSs: c = s[p.subject] ? capped(v, base) : Cell::ofInteger(0); break;
+                    case PayColumn::KeptIf: c = s[p.subject] ? v : Cell::ofInteger(0); break;
+                    }
+                    b.setCell(int(i + 1), c);
+                }
+                w->write();
             }
-            w->write();
-        }
+        });
         for (const Fields& f : blanks)
             ui_.show(transfermsg::blankIdentification(
                 L("Type: ") + text(f[Tpyr]) + L(", ID: ") + text(f[Tid]) + L(", Last name: ") + text(f[Ln]) +
@@ -858,14 +872,17 @@ private:
         const QStringList columns = shared(L("QTRST"), QString());
         std::vector<const data::Column*> cut;
         for (const QString& n : columns) cut.push_back(qtrst.find(n));
-        Bulk in(*last_);
-        Bulk out(*db_);
-        auto rows = in.select(qtrst, columns, {}, L("rowid"));
-        auto w = out.insert(qtrst, columns);
-        while (rows->next()) {
-            for (int i = 0; i < columns.size(); ++i) w->row().setCell(i, cutTo(*cut[size_t(i)], rows->row().cell(i)));
-            w->write();
-        }
+        named(L("Copying last year's state configuration"), [&] {
+            Bulk in(*last_);
+            Bulk out(*db_);
+            auto rows = in.select(qtrst, columns, {}, L("rowid"));
+            auto w = out.insert(qtrst, columns);
+            while (rows->next()) {
+                for (int i = 0; i < columns.size(); ++i)
+                    w->row().setCell(i, cutTo(*cut[size_t(i)], rows->row().cell(i)));
+                w->write();
+            }
+        });
         result_.counts.states = count(L("SELECT count(*) FROM QTRST"));
         stepDone(8);
     }

@@ -356,6 +356,29 @@ TEST(TransferIds, PaddedAtMostThreeTimes) {
     for (const auto& [in, out] : cases) EXPECT_EQ(padIdentification(QString::fromLatin1(in)), out) << in;
 }
 
+// The companion names this year's database by its location, a file or a URL.
+TEST_P(Transfer, TheCompanionShowsWhatItWouldDoAndDoesItWithYes) {
+    fillLastYear();
+    const auto cli = [](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(OVAFT_CLI_PATH), QStringList{"-q"} + args);
+        p.waitForFinished(60000);
+        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()));
+    };
+    const QByteArray before = state();
+    const auto [dryCode, dry] = cli({"--db", thisYear_, "transfer", lastYear()});
+    EXPECT_EQ(dryCode, 2) << dry.toStdString();
+    EXPECT_TRUE(dry.contains("Pay records would be taken over: 7 of 11; dropped: 1 dated before the tax year, 2 "
+                             "without an employee, 1 of another year."))
+        << dry.toStdString();
+    EXPECT_EQ(state(), before);
+
+    const auto [code, done] = cli({"--db", thisYear_, "transfer", lastYear(), "--yes"});
+    EXPECT_EQ(code, 0) << done.toStdString();
+    EXPECT_EQ(rows("SELECT RNO, N1 FROM ER ORDER BY RNO"), "1:Alpha,2:Beta,3:Gamma");
+    EXPECT_EQ(now("SELECT count(*) FROM PR"), "7");
+}
+
 TEST_P(Transfer, AFailureAmidTheStepsUndoesThemAll) {
     fillLastYear();
     w.exec("DELETE FROM NextID", thisYear_);
