@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -237,7 +238,8 @@ bool blank(std::string_view s) { return rtrimmed(s).empty(); }
 Cell cutTo(const data::Column& c, const Cell& v) {
     const bool text = c.type == data::ColumnType::Text || c.type == data::ColumnType::Flag ||
                       c.type == data::ColumnType::Mark;
-    if (!text || c.width <= 0) return v;
+    // No more bytes than the width: no more characters either.
+    if (!text || c.width <= 0 || v.bytes.size() <= size_t(c.width)) return v;
     if (v.kind == CellKind::Text) return Cell::ofText(v.bytes.substr(0, firstChars(v.bytes, c.width)));
     if (v.kind == CellKind::Blob) return Cell::ofBlob(v.bytes.substr(0, std::min(v.bytes.size(), size_t(c.width))));
     return v;
@@ -297,16 +299,6 @@ void addPart(std::string& key, std::string_view part) {
     key.append(part);
 }
 void addCaseFreePart(std::string& key, std::string_view part) { addPart(key, data::caseFree(part)); }
-void addCell(std::string& key, const Cell& c) {
-    key += static_cast<char>(c.kind == CellKind::Null ? CellKind::Text : c.kind);
-    switch (c.kind) {
-    case CellKind::Null: addPart(key, {}); break;
-    case CellKind::Integer: key.append(reinterpret_cast<const char*>(&c.integer), sizeof c.integer); break;
-    case CellKind::Real: key.append(reinterpret_cast<const char*>(&c.real), sizeof c.real); break;
-    case CellKind::Text:
-    case CellKind::Blob: addPart(key, c.bytes); break;
-    }
-}
 
 // Rows of one of this year's tables, held until they are written.
 struct Rows {
@@ -365,8 +357,81 @@ struct PayColumn {
 
 // A pay record's identification, found once for all records that share it.
 struct Link {
-    int employee = 0;  // 0: none
+    int employee = 0;    // 0: none
+    bool blank = false;  // none, as too many of the fields are blank
     std::string tid, ssn;
+};
+
+// What becomes of a pay record, the first byte of its entry in a page.
+constexpr char kBeforeYear = 'B', kNoEmployee = 'N', kBlankIdentification = 'I', kAnotherYear = 'Y', kTaken = 'T';
+
+// Entries of a page: lengths and numbers in this machine's own byte order
+// (the page never leaves the process).
+void putBytes(std::string& page, std::string_view bytes) {
+    const auto n = static_cast<std::uint32_t>(bytes.size());
+    page.append(reinterpret_cast<const char*>(&n), sizeof n);
+    page.append(bytes);
+}
+void putCell(std::string& page, const Cell& c) {
+    page += static_cast<char>(c.kind);
+    switch (c.kind) {
+    case CellKind::Null: break;
+    case CellKind::Integer: page.append(reinterpret_cast<const char*>(&c.integer), sizeof c.integer); break;
+    case CellKind::Real: page.append(reinterpret_cast<const char*>(&c.real), sizeof c.real); break;
+    case CellKind::Text:
+    case CellKind::Blob: putBytes(page, c.bytes); break;
+    }
+}
+
+class PageReader {
+public:
+    explicit PageReader(std::string_view page) : rest_(page) {}
+    bool done() const { return rest_.empty(); }
+    char tag() { return take(1)[0]; }
+    std::string_view bytes() {
+        std::uint32_t n = 0;
+        std::memcpy(&n, take(sizeof n).data(), sizeof n);
+        return take(n);
+    }
+    // A cell whose bytes stay in the page.
+    Cell cell() {
+        Cell c;
+        c.kind = static_cast<CellKind>(tag());
+        switch (c.kind) {
+        case CellKind::Null: break;
+        case CellKind::Integer: std::memcpy(&c.integer, take(sizeof c.integer).data(), sizeof c.integer); break;
+        case CellKind::Real: std::memcpy(&c.real, take(sizeof c.real).data(), sizeof c.real); break;
+        case CellKind::Text:
+        case CellKind::Blob: c.bytes = bytes(); break;
+        }
+        return c;
+    }
+
+private:
+    std::string_view take(size_t n) {
+        const std::string_view part = rest_.substr(0, n);
+        rest_.remove_prefix(n);
+        return part;
+    }
+    std::string_view rest_;
+};
+
+// Last year's copy read as of one moment by several readers together: its
+// table copy needs a transaction open on the connection (reading only).
+class ReadingTogether {
+public:
+    explicit ReadingTogether(Database& db) : db_(db) { db_.exec(L("BEGIN"), {}, L("Reading last year's copy")); }
+    ~ReadingTogether() {
+        try {
+            db_.exec(L("ROLLBACK"));
+        } catch (const data::DbError&) {
+        }
+    }
+    ReadingTogether(const ReadingTogether&) = delete;
+    ReadingTogether& operator=(const ReadingTogether&) = delete;
+
+private:
+    Database& db_;
 };
 
 class Transfer {
@@ -755,56 +820,84 @@ private:
         const std::string from = firstDay().toStdString();
         const std::string year = pv_.taxYear.trimmed().toStdString();
         const std::int64_t base = pv_.socialSecurityWageBase.units();
-        std::unordered_map<std::string, size_t> linkOf;
-        std::vector<Link> links;
-        // The blank identifications, told once each (case-free), in the order first met.
+
+        // On the reading threads: what becomes of each record, and the record
+        // as this year takes it. Only what is read-only by now is touched.
+        const auto encode = [&](const data::BulkRow& r, std::string& page) {
+            const Cell& date = r.cell(pdate);
+            // Before the first day of the year (dates are texts; none counts as in the year).
+            if (date.kind == CellKind::Integer || date.kind == CellKind::Real ||
+                (date.kind == CellKind::Text && date.bytes < from)) {
+                page += kBeforeYear;
+                return;
+            }
+            Fields shown;
+            const Link link = linkFor(r, idAt, shown);
+            if (link.employee == 0) {
+                if (!link.blank) {
+                    page += kNoEmployee;
+                    return;
+                }
+                page += kBlankIdentification;
+                for (const std::string& f : shown) putBytes(page, f);
+                return;
+            }
+            const Cell& quarterYear = r.cell(qyr);
+            if ((quarterYear.kind != CellKind::Text && quarterYear.kind != CellKind::Blob) ||
+                rtrimmed(quarterYear.bytes) != year) {
+                page += kAnotherYear;
+                return;
+            }
+            const auto& subject = subject_[size_t(link.employee)];
+            page += kTaken;
+            putCell(page, Cell::ofInteger(link.employee));
+            for (const PayColumn& p : plan) {
+                const Cell& v = r.cell(p.from);
+                switch (p.kind) {
+                case PayColumn::Copy: putCell(page, cutTo(*p.column, v)); break;
+                case PayColumn::Tid: putCell(page, Cell::ofText(link.tid)); break;
+                case PayColumn::Ssn: putCell(page, Cell::ofText(link.ssn)); break;
+                case PayColumn::CappedSs: putCell(page, subject[p.subject] ? capped(v, base) : Cell::ofInteger(0)); break;
+                case PayColumn::KeptIf: putCell(page, subject[p.subject] ? v : Cell::ofInteger(0)); break;
+                }
+            }
+        };
+
+        // On this thread, in storage order: the counts, the blank
+        // identifications (told once each, case-free, in the order first met)
+        // and the records written.
+        long long dated = 0, linked = 0;
         std::unordered_set<std::string> told;
         std::vector<Fields> blanks;
-        long long dated = 0, linked = 0;
-
         named(L("Copying last year's pay records"), [&] {
             Bulk in(*last_);
             Bulk out(*db_);
-            auto rows = in.select(pr, read, {}, L("rowid"));
             auto w = out.insert(pr, written);
-            std::string key;
-            while (rows->next()) {
-                const data::BulkRow& r = rows->row();
-                const Cell& date = r.cell(pdate);
-                // Before the first day of the year: dropped. (A text, as dates are stored; none counts as in the year.)
-                if (date.kind == CellKind::Integer || date.kind == CellKind::Real ||
-                    (date.kind == CellKind::Text && date.bytes < from))
-                    continue;
-                ++dated;
-                key.clear();
-                for (int i = 0; i < 7; ++i) addCell(key, r.cell(idAt[i]));
-                auto found = linkOf.find(key);
-                if (found == linkOf.end()) {
-                    links.push_back(linkFor(r, idAt, told, blanks));
-                    found = linkOf.emplace(key, links.size() - 1).first;
-                }
-                const Link& link = links[found->second];
-                if (link.employee == 0) continue;
-                ++linked;
-                if (rtrimmed(textOf(r.cell(qyr))) != year) continue;
-                const auto& s = subject_[size_t(link.employee)];
-                data::RowBuffer& b = w->row();
-                b.setCell(0, Cell::ofInteger(link.employee));
-                for (size_t i = 0; i < plan.size(); ++i) {
-                    const PayColumn& p = plan[i];
-                    const Cell& v = r.cell(p.from);
-                    Cell c;
-                    switch (p.kind) {
-                    case PayColumn::Copy: c = cutTo(*p.column, v); break;
-                    case PayColumn::Tid: c = Cell::ofText(link.tid); break;
-                    case PayColumn::Ssn: c = Cell::ofText(link.ssn); break;
-                    case PayColumn::CappedSs: c = s[p.subject] ? capped(v, base) : Cell::ofInteger(0); break;
-                    case PayColumn::KeptIf: c = s[p.subject] ? v : Cell::ofInteger(0); break;
+            std::vector<Cell> cells(size_t(written.size()));
+            const ReadingTogether together(*last_);
+            in.copyTable(pr, read, encode, [&](const std::string& page) {
+                PageReader at(page);
+                while (!at.done()) {
+                    const char what = at.tag();
+                    if (what == kBeforeYear) continue;
+                    ++dated;
+                    if (what == kNoEmployee) continue;
+                    if (what == kBlankIdentification) {
+                        Fields f;
+                        std::string key;
+                        for (std::string& x : f) {
+                            x = std::string(at.bytes());
+                            addCaseFreePart(key, x);
+                        }
+                        if (told.insert(key).second) blanks.push_back(std::move(f));
+                        continue;
                     }
-                    b.setCell(int(i + 1), c);
+                    ++linked;
+                    if (what == kAnotherYear) continue;
+                    for (Cell& c : cells) c = at.cell();
+                    w->write(cells.data());
                 }
-                w->write();
-            }
+            });
         });
         for (const Fields& f : blanks)
             ui_.show(transfermsg::blankIdentification(
@@ -830,13 +923,13 @@ private:
         }
     }
 
-    Link linkFor(const data::BulkRow& r, const int* idAt, std::unordered_set<std::string>& told,
-                 std::vector<Fields>& blanks) const {
+    // A pay record's employee by the rules; `shown` gets its identification
+    // right-trimmed, as a message shows it.
+    Link linkFor(const data::BulkRow& r, const int* idAt, Fields& shown) const {
         Link link;
         const auto textAt = [&r](int i) { return textOf(r.cell(i)); };
         link.tid = textOf(paddedValue(Value::ofText(textAt(idAt[2]))).cell());
         link.ssn = textOf(paddedValue(Value::ofText(textAt(idAt[5]))).cell());
-        Fields shown;  // right-trimmed, as the message shows them
         shown[Tpyr] = rtrimmed(textAt(idAt[1]));
         shown[Tid] = rtrimmed(link.tid);
         shown[Ln] = rtrimmed(textAt(idAt[3]));
@@ -853,15 +946,9 @@ private:
         for (size_t rule = 0; rule < 3 && link.employee == 0; ++rule) link.employee = employeeFor(f, own, rule);
         if (link.employee != 0) return link;
         const int blankCount = int(f[Fn].empty()) + int(f[Ln].empty()) + int(f[SsnF].empty());
-        if (blankCount >= 2) {
-            std::string k;
-            for (const std::string& x : f) addPart(k, x);
-            if (told.insert(k).second) blanks.push_back(shown);
-        } else if (f[Fn].empty() || f[Ln].empty()) {
-            link.employee = employeeFor(f, own, 3);
-        } else if (f[SsnF].empty()) {
-            link.employee = employeeFor(f, own, 4);
-        }
+        if (blankCount >= 2) link.blank = true;
+        else if (f[Fn].empty() || f[Ln].empty()) link.employee = employeeFor(f, own, 3);
+        else if (f[SsnF].empty()) link.employee = employeeFor(f, own, 4);
         return link;
     }
 
