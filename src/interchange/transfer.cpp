@@ -355,7 +355,7 @@ struct PayColumn {
     Subject subject = Fut;
 };
 
-// A pay record's identification, found once for all records that share it.
+// Where a pay record goes: its employee, with the IDs it takes along.
 struct Link {
     int employee = 0;    // 0: none
     bool blank = false;  // none, as too many of the fields are blank
@@ -416,8 +416,9 @@ private:
     std::string_view rest_;
 };
 
-// Last year's copy read as of one moment by several readers together: its
-// table copy needs a transaction open on the connection (reading only).
+// Last year's copy read as of one moment: inside a transaction of its
+// connection (reading only), a table copy reads every page from one state of
+// the table, and may then read several pages at once.
 class ReadingTogether {
 public:
     explicit ReadingTogether(Database& db) : db_(db) { db_.exec(L("BEGIN"), {}, L("Reading last year's copy")); }
@@ -581,13 +582,15 @@ private:
             while (rows->next()) {
                 std::vector<Value> r;
                 r.reserve(columns.size());
-                for (size_t i = 0; i < columns.size(); ++i) r.push_back(Value::of(cutTo(*columns[i], rows->row().cell(int(i)))));
+                for (size_t i = 0; i < columns.size(); ++i)
+                    r.push_back(Value::of(cutTo(*columns[i], rows->row().cell(int(i)))));
                 read.push_back(std::move(r));
             }
         });
         std::vector<size_t> order(read.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&read](size_t a, size_t b) { return before(read[a][0], read[b][0]); });
+        std::stable_sort(order.begin(), order.end(),
+                         [&read](size_t a, size_t b) { return before(read[a][0], read[b][0]); });
         out.rows.reserve(read.size());
         int next = 0;
         for (size_t i : order) {
@@ -766,8 +769,8 @@ private:
     bool isEmployee(int no) const { return no > 0 && size_t(no) < present_.size() && present_[size_t(no)]; }
 
     // Last year's pay records in storage order, each linked through its
-    // identification (with last year's employee number), found once for all
-    // the records that share it.
+    // identification (with last year's employee number) and written with
+    // this year's values.
     void linkPayRecords() {
         step(L("Please wait - Linking Employees and Pay Records (Step 5 of 6)"), 85);
         const data::Table& pr = data::table(L("PR"));
@@ -857,7 +860,9 @@ private:
                 case PayColumn::Copy: putCell(page, cutTo(*p.column, v)); break;
                 case PayColumn::Tid: putCell(page, Cell::ofText(link.tid)); break;
                 case PayColumn::Ssn: putCell(page, Cell::ofText(link.ssn)); break;
-                case PayColumn::CappedSs: putCell(page, subject[p.subject] ? capped(v, base) : Cell::ofInteger(0)); break;
+                case PayColumn::CappedSs:
+                    putCell(page, subject[p.subject] ? capped(v, base) : Cell::ofInteger(0));
+                    break;
                 case PayColumn::KeptIf: putCell(page, subject[p.subject] ? v : Cell::ofInteger(0)); break;
                 }
             }

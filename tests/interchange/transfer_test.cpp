@@ -57,7 +57,8 @@ protected:
         mine("PR", {{"EENO", 1}, {"PDATE", "2021-03-01"}});
     }
     void TearDown() override {
-        if (engine_ == Engine::Server && !thisYear_.isEmpty()) ovaft::testing::PgServer::shared().dropDatabase(thisYear_);
+        if (engine_ == Engine::Server && !thisYear_.isEmpty())
+            ovaft::testing::PgServer::shared().dropDatabase(thisYear_);
     }
     QString lastYear() const { return w.path("old/DEDEZUZI0.MDB"); }
     void last(const QString& table, const Values& v) { w.add(table, v, lastYear()); }
