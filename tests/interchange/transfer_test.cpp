@@ -357,6 +357,41 @@ TEST(TransferIds, PaddedAtMostThreeTimes) {
     for (const auto& [in, out] : cases) EXPECT_EQ(padIdentification(QString::fromLatin1(in)), out) << in;
 }
 
+// A last year large enough to be read in pages keeps its order and its links.
+TEST_P(Transfer, ALargeLastYearIsTakenOverInStorageOrder) {
+    const QString l = lastYear();
+    w.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) "
+           "INSERT INTO ER (RNO, N1, TPYR, TID, STFILE_1) SELECT i, 'Employer ' || i, 'R', 100000000 + i, 'TX' FROM n",
+           l);
+    w.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+           "INSERT INTO EE (EENO, ERNO, TPYR, TID, TAXST, LN, FN, SSN, SST_WHFLG) "
+           "SELECT i, 1 + i % 3, 'R', 100000000 + 1 + i % 3, 'TX', 'Émile' || i, 'Zoë', 200000000 + i, 'Y' FROM n",
+           l);
+    // Record i belongs to employee 1 + i % 300 and is dated i / 300 days after
+    // 12/31/20; one in ten is of this year's quarters, spread over every page.
+    w.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 89999) "
+           "INSERT INTO PR (EENO, PDATE, QYR, TPYR, TID, TAXST, LN, FN, SSN, PP_GROSS, YTD_SS) "
+           "SELECT 1 + i % 300, date('2020-12-31', '+' || (i / 300) || ' days'), "
+           "CASE WHEN i % 10 = 0 THEN '2021' ELSE '2020' END, 'R', 100000000 + 1 + (1 + i % 300) % 3, "
+           "'TX', 'Émile' || (1 + i % 300), 'Zoë', 200000000 + 1 + i % 300, i, i * 100000 FROM n",
+           l);
+    const TransferResult r = transferFromLastYear(job(), ui);
+    ASSERT_EQ(r.outcome, TransferOutcome::Completed) << ui.texts().join(u'\n').toStdString();
+    EXPECT_EQ(r.counts.payRecordsInFile, 90000);
+    EXPECT_EQ(r.counts.payRecordsBeforeYear, 300);
+    EXPECT_EQ(r.counts.payRecordsWithoutEmployee, 0);
+    EXPECT_EQ(r.counts.payRecordsKept, 8970);
+
+    QStringList expected;
+    for (int i = 300; i < 90000; i += 10) expected << QString::number(i);
+    EXPECT_TRUE(rows("SELECT PP_GROSS FROM PR ORDER BY rowid") == expected.join(u','));
+    EXPECT_EQ(now("SELECT count(*) FROM PR WHERE EENO <> 1 + PP_GROSS % 300 OR LN <> 'Émile' || EENO"), "0");
+    // Social security wages from this year's base up are the base: records 14280, 14290, ...
+    const qint64 base = programValues().socialSecurityWageBase.units();
+    EXPECT_EQ(now("SELECT count(*) FROM PR WHERE YTD_SS = " + QString::number(base)),
+              QString::number((89990 - base / 100000) / 10 + 1));
+}
+
 // The companion names this year's database by its location, a file or a URL.
 TEST_P(Transfer, TheCompanionShowsWhatItWouldDoAndDoesItWithYes) {
     fillLastYear();
