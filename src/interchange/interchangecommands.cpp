@@ -2,10 +2,12 @@
 
 #include "backup/fileops.h"
 #include "core/programvalues.h"
+#include "data/database.h"
 #include "interchange/w2database.h"
 #include "interchange/transfer.h"
 #include "interchange/w2export.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -96,7 +98,9 @@ void printCounts(const TransferCounts& c, bool done, QTextStream& out) {
 
 int runTransferCommand(const QString& dbPath, const QString& lastYearFile, bool yes, QTextStream& out,
                        QTextStream& err) {
-    if (!databaseThere(dbPath, err)) return 1;
+    // A shared database is only known to be there once it opens, which the transfer does.
+    const bool shared = data::Database::isServerLocation(dbPath);
+    if (!shared && !databaseThere(dbPath, err)) return 1;
     const ProgramValues& pv = programValues();
     const QString file = backup::resolvePathAnyCase(lastYearFile);
     if (!lastYearOpens(file)) {
@@ -106,8 +110,10 @@ int runTransferCommand(const QString& dbPath, const QString& lastYearFile, bool 
         err << m.text.trimmed() << Qt::endl;
         return 1;
     }
-    // A copy of its own beside the database, so the window's work folder is never shared.
-    QTemporaryDir temp(QFileInfo(dbPath).absolutePath() + QStringLiteral("/OVAFTTEMP-XXXXXX"));
+    // A copy of its own beside the database (a shared one: in the working
+    // folder), so the window's work folder is never shared.
+    const QString beside = shared ? QDir::currentPath() : QFileInfo(dbPath).absolutePath();
+    QTemporaryDir temp(beside + QStringLiteral("/OVAFTTEMP-XXXXXX"));
     if (!temp.isValid()) {
         err << "Create of OVAFTTEMP Directory failed: " << temp.errorString() << Qt::endl;
         return 1;

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "pgserver.h"
 
 #include "backup/fileops.h"
 #include "interchange/transfer.h"
@@ -24,19 +25,44 @@ Values merged(Values base, const Values& more) {
     return base;
 }
 
-class Transfer : public ::testing::Test {
+// Where this year's database is; last year's is always a file.
+enum class Engine { File, Server };
+
+std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
+    return info.param == Engine::File ? "File" : "Server";
+}
+void PrintTo(Engine e, std::ostream* os) { *os << (e == Engine::File ? "a file" : "a server database"); }
+
+class TransferFixture : public ::testing::Test {
 protected:
+    explicit TransferFixture(Engine engine = Engine::File) : engine_(engine) {}
+
     void SetUp() override {
         QDir().mkpath(w.path("old"));
         QDir().mkpath(w.path("OVAFTTEMP"));
         data::createDeliveredDatabase(lastYear());
+        if (engine_ == Engine::Server) {
+            try {
+                thisYear_ = ovaft::testing::PgServer::shared().createDatabase();
+                data::createDeliveredDatabase(thisYear_);
+            } catch (const std::exception& e) {
+                FAIL() << e.what();
+            }
+        } else {
+            thisYear_ = w.db();
+        }
         // This year's rows, all replaced.
-        w.add("ER", {{"RNO", 1}, {"N1", "This year"}});
-        w.add("EE", {{"EENO", 1}, {"ERNO", 1}, {"LN", "This year"}});
-        w.add("PR", {{"EENO", 1}, {"PDATE", "2021-03-01"}});
+        mine("ER", {{"RNO", 1}, {"N1", "This year"}});
+        mine("EE", {{"EENO", 1}, {"ERNO", 1}, {"LN", "This year"}});
+        mine("PR", {{"EENO", 1}, {"PDATE", "2021-03-01"}});
+    }
+    void TearDown() override {
+        if (engine_ == Engine::Server && !thisYear_.isEmpty())
+            ovaft::testing::PgServer::shared().dropDatabase(thisYear_);
     }
     QString lastYear() const { return w.path("old/DEDEZUZI0.MDB"); }
     void last(const QString& table, const Values& v) { w.add(table, v, lastYear()); }
+    void mine(const QString& table, const Values& v) { w.add(table, v, thisYear_); }
 
     // Last year's employers, employees and pay records of the cases below.
     void fillLastYear() {
@@ -92,16 +118,16 @@ protected:
 
     TransferJob job(bool dryRun = false) {
         TransferJob j;
-        j.databasePath = w.db();
+        j.databasePath = thisYear_;
         j.lastYearCopy = copyLastYear(lastYear(), w.path("OVAFTTEMP"), programValues()).copy;
         j.values = programValues();
         j.dryRun = dryRun;
         return j;
     }
-    QString now(const QString& sql) { return w.scalar(sql).toString(); }
+    QString now(const QString& sql) { return w.scalar(sql, thisYear_).toString(); }
     QString rows(const QString& sql) {
         QStringList out;
-        data::Database d = data::Database::open(w.db());
+        data::Database d = data::Database::open(thisYear_);
         for (const data::Row& r : d.select(sql)) {
             QStringList cells;
             for (int i = 0; i < r.record().count(); ++i) cells << r.record().value(i).toString();
@@ -110,16 +136,45 @@ protected:
         return out.join(u',');
     }
 
+    // This year's database as it stands: a file byte for byte, a server's
+    // every row of every table in storage order.
+    QByteArray state() {
+        if (engine_ == Engine::File) return hashFile(thisYear_);
+        QStringList out;
+        data::Database d = data::Database::open(thisYear_);
+        for (const data::Table& t : data::allTables()) {
+            out << t.name;
+            for (const data::Row& r : d.select("SELECT * FROM " + t.name + " ORDER BY rowid")) {
+                QStringList cells;
+                for (int i = 0; i < r.record().count(); ++i)
+                    cells << (r.record().isNull(i) ? QStringLiteral("NULL") : r.record().value(i).toString());
+                out << cells.join(u'|');
+            }
+        }
+        return out.join(u'\n').toUtf8();
+    }
+
+    Engine engine_;
+    QString thisYear_;
     Workspace w;
     RecordingFrontEnd ui;
 };
 
+class Transfer : public TransferFixture, public ::testing::WithParamInterface<Engine> {
+protected:
+    Transfer() : TransferFixture(GetParam()) {}
+};
+INSTANTIATE_TEST_SUITE_P(Engines, Transfer, ::testing::Values(Engine::File, Engine::Server), engineName);
+
+// The search and the private copy concern last year's file only.
+using TransferSearch = TransferFixture;
+
 }  // namespace
 
-TEST_F(Transfer, RenumbersLinksDropsCapsAndZeroesInOneGo) {
+TEST_P(Transfer, RenumbersLinksDropsCapsAndZeroesInOneGo) {
     fillLastYear();
-    w.add("F941", {{"F941_ERNO", 1}, {"F941_RUNDATE", "2021-04-30"}});
-    w.add("PRDED", {{"PDEENO", 1}, {"PDDATE", "2021-03-01"}});
+    mine("F941", {{"F941_ERNO", 1}, {"F941_RUNDATE", "2021-04-30"}});
+    mine("PRDED", {{"PDEENO", 1}, {"PDDATE", "2021-03-01"}});
     const TransferResult r = transferFromLastYear(job(), ui);
     ASSERT_EQ(r.outcome, TransferOutcome::Completed) << ui.texts().join(u'\n').toStdString();
 
@@ -177,15 +232,15 @@ TEST_F(Transfer, RenumbersLinksDropsCapsAndZeroesInOneGo) {
     EXPECT_EQ(c.payRecordsKept, 7);
 }
 
-TEST_F(Transfer, SavedReturnsKeptWhenTheQuestionIsAnsweredNo) {
+TEST_P(Transfer, SavedReturnsKeptWhenTheQuestionIsAnsweredNo) {
     fillLastYear();
-    w.add("F940", {{"ERNO", 1}, {"F940YR", "2021"}});
-    const QByteArray before = hashFile(w.db());
+    mine("F940", {{"ERNO", 1}, {"F940YR", "2021"}});
+    const QByteArray before = state();
     ui.answers = {false};
     EXPECT_EQ(transferFromLastYear(job(), ui).outcome, TransferOutcome::Declined);
     EXPECT_EQ(ui.texts(), QStringList{"This year's database also holds saved returns or deductions (F940: 1 row), "
                                       "which are erased too. Continue? "});
-    EXPECT_EQ(hashFile(w.db()), before);
+    EXPECT_EQ(state(), before);
 
     // A dry run reports what would happen and changes nothing either.
     RecordingFrontEnd dry;
@@ -193,10 +248,10 @@ TEST_F(Transfer, SavedReturnsKeptWhenTheQuestionIsAnsweredNo) {
     EXPECT_EQ(r.outcome, TransferOutcome::Completed);
     EXPECT_EQ(r.counts.payRecordsKept, 7);
     EXPECT_EQ(r.counts.erased, QStringList{"F940: 1 row"});
-    EXPECT_EQ(hashFile(w.db()), before);
+    EXPECT_EQ(state(), before);
 }
 
-TEST_F(Transfer, RefusalsLeaveThisYearsDatabaseByteForByte) {
+TEST_P(Transfer, RefusalsLeaveThisYearsDatabaseByteForByte) {
     fillLastYear();
     struct Case {
         const char* what;
@@ -246,7 +301,7 @@ TEST_F(Transfer, RefusalsLeaveThisYearsDatabaseByteForByte) {
          },
          "Connection to DEDEZUZI0.MDB failed"},
     };
-    const QByteArray before = hashFile(w.db());
+    const QByteArray before = state();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TransferJob j = job();
@@ -254,11 +309,11 @@ TEST_F(Transfer, RefusalsLeaveThisYearsDatabaseByteForByte) {
         RecordingFrontEnd front;
         EXPECT_EQ(transferFromLastYear(j, front).outcome, TransferOutcome::Refused);
         EXPECT_EQ(front.texts(), QStringList{QString::fromLatin1(c.message)});
-        EXPECT_EQ(hashFile(w.db()), before);
+        EXPECT_EQ(state(), before);
     }
 }
 
-TEST_F(Transfer, TheSearchAndThePrivateCopy) {
+TEST_F(TransferSearch, TheSearchAndThePrivateCopy) {
     fillLastYear();
     const ProgramValues& pv = programValues();
     EXPECT_EQ(defaultLastYearPath(pv), "C:\\Program Files (x86)\\OVAFT-2020\\OVAFT-2020\\DEDEZUZI0.MDB");
@@ -302,13 +357,71 @@ TEST(TransferIds, PaddedAtMostThreeTimes) {
     for (const auto& [in, out] : cases) EXPECT_EQ(padIdentification(QString::fromLatin1(in)), out) << in;
 }
 
-TEST_F(Transfer, AFailureAmidTheStepsUndoesThemAll) {
+// A last year large enough to be read in pages keeps its order and its links.
+TEST_P(Transfer, ALargeLastYearIsTakenOverInStorageOrder) {
+    const QString l = lastYear();
+    w.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) "
+           "INSERT INTO ER (RNO, N1, TPYR, TID, STFILE_1) SELECT i, 'Employer ' || i, 'R', 100000000 + i, 'TX' FROM n",
+           l);
+    w.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+           "INSERT INTO EE (EENO, ERNO, TPYR, TID, TAXST, LN, FN, SSN, SST_WHFLG) "
+           "SELECT i, 1 + i % 3, 'R', 100000000 + 1 + i % 3, 'TX', 'Émile' || i, 'Zoë', 200000000 + i, 'Y' FROM n",
+           l);
+    // Record i belongs to employee 1 + i % 300 and is dated i / 300 days after
+    // 12/31/20; one in ten is of this year's quarters, spread over every page.
+    w.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 89999) "
+           "INSERT INTO PR (EENO, PDATE, QYR, TPYR, TID, TAXST, LN, FN, SSN, PP_GROSS, YTD_SS) "
+           "SELECT 1 + i % 300, date('2020-12-31', '+' || (i / 300) || ' days'), "
+           "CASE WHEN i % 10 = 0 THEN '2021' ELSE '2020' END, 'R', 100000000 + 1 + (1 + i % 300) % 3, "
+           "'TX', 'Émile' || (1 + i % 300), 'Zoë', 200000000 + 1 + i % 300, i, i * 100000 FROM n",
+           l);
+    const TransferResult r = transferFromLastYear(job(), ui);
+    ASSERT_EQ(r.outcome, TransferOutcome::Completed) << ui.texts().join(u'\n').toStdString();
+    EXPECT_EQ(r.counts.payRecordsInFile, 90000);
+    EXPECT_EQ(r.counts.payRecordsBeforeYear, 300);
+    EXPECT_EQ(r.counts.payRecordsWithoutEmployee, 0);
+    EXPECT_EQ(r.counts.payRecordsKept, 8970);
+
+    QStringList expected;
+    for (int i = 300; i < 90000; i += 10) expected << QString::number(i);
+    EXPECT_TRUE(rows("SELECT PP_GROSS FROM PR ORDER BY rowid") == expected.join(u','));
+    EXPECT_EQ(now("SELECT count(*) FROM PR WHERE EENO <> 1 + PP_GROSS % 300 OR LN <> 'Émile' || EENO"), "0");
+    // Social security wages from this year's base up are the base: records 14280, 14290, ...
+    const qint64 base = programValues().socialSecurityWageBase.units();
+    EXPECT_EQ(now("SELECT count(*) FROM PR WHERE YTD_SS = " + QString::number(base)),
+              QString::number((89990 - base / 100000) / 10 + 1));
+}
+
+// The companion names this year's database by its location, a file or a URL.
+TEST_P(Transfer, TheCompanionShowsWhatItWouldDoAndDoesItWithYes) {
     fillLastYear();
-    w.exec("DELETE FROM NextID");
-    const QByteArray before = hashFile(w.db());
+    const auto cli = [](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(OVAFT_CLI_PATH), QStringList{"-q"} + args);
+        p.waitForFinished(60000);
+        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()));
+    };
+    const QByteArray before = state();
+    const auto [dryCode, dry] = cli({"--db", thisYear_, "transfer", lastYear()});
+    EXPECT_EQ(dryCode, 2) << dry.toStdString();
+    EXPECT_TRUE(dry.contains("Pay records would be taken over: 7 of 11; dropped: 1 dated before the tax year, 2 "
+                             "without an employee, 1 of another year."))
+        << dry.toStdString();
+    EXPECT_EQ(state(), before);
+
+    const auto [code, done] = cli({"--db", thisYear_, "transfer", lastYear(), "--yes"});
+    EXPECT_EQ(code, 0) << done.toStdString();
+    EXPECT_EQ(rows("SELECT RNO, N1 FROM ER ORDER BY RNO"), "1:Alpha,2:Beta,3:Gamma");
+    EXPECT_EQ(now("SELECT count(*) FROM PR"), "7");
+}
+
+TEST_P(Transfer, AFailureAmidTheStepsUndoesThemAll) {
+    fillLastYear();
+    w.exec("DELETE FROM NextID", thisYear_);
+    const QByteArray before = state();
     EXPECT_EQ(transferFromLastYear(job(), ui).outcome, TransferOutcome::Failed);
     EXPECT_EQ(ui.texts(), QStringList{"The transfer failed and nothing was changed: Setting the next numbers failed: "
                                       "this year's NextID table has no row"});
-    EXPECT_EQ(hashFile(w.db()), before);
+    EXPECT_EQ(state(), before);
     EXPECT_EQ(now("SELECT N1 FROM ER"), "This year");
 }
