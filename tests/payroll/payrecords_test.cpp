@@ -1,6 +1,7 @@
 #include "payroll/payrecords.h"
 
 #include "core/dates.h"
+#include "testengine.h"
 
 #include <QTemporaryDir>
 
@@ -19,9 +20,8 @@ class PayRecordsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("ROVUZEDI1.mdb"));
-        data::createDeliveredDatabase(path);
-        db.emplace(Database::open(path));
+        testDb.emplace(dir.path());
+        db.emplace(testDb->open());
     }
 
     // An employee with social security (limit `sstLimit`), Medicare and FUTA.
@@ -54,6 +54,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    std::optional<ovaft::testing::TestDatabase> testDb;
     std::optional<Database> db;
 };
 

@@ -1,0 +1,76 @@
+#include "testengine.h"
+
+#include "pgserver.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+namespace ovaft::testing {
+
+namespace {
+
+// One delivered database per server run, copied for each test: much quicker
+// than writing the schema again every time.
+QString deliveredTemplate() {
+    static const QString name = [] {
+        const QString url = PgServer::shared().sharedDatabase(QStringLiteral("ovaft_delivered"),
+                                                              [](const QString& u) { data::createDeliveredDatabase(u); });
+        return url.mid(url.indexOf(QLatin1String(":///")) + 4).section(u'?', 0, 0);
+    }();
+    return name;
+}
+
+QString templateOf(TestDatabase::Contents contents) {
+    return contents == TestDatabase::Contents::Delivered ? deliveredTemplate() : QStringLiteral("template0");
+}
+
+}  // namespace
+
+Engine testEngine() {
+    return qgetenv("OVAFT_TEST_ENGINE") == "server" ? Engine::Server : Engine::File;
+}
+
+TestDatabase::TestDatabase(const QString& folder, Contents contents, const QString& fileName, Engine engine)
+    : engine_(engine) {
+    if (onServer()) {
+        location_ = PgServer::shared().createDatabase(templateOf(contents));
+    } else {
+        location_ = QDir(folder).filePath(fileName);
+        make(contents);
+    }
+}
+
+TestDatabase::~TestDatabase() {
+    try {
+        remove();
+    } catch (const std::exception&) {
+        // A database left on the test server goes with the server.
+    }
+}
+
+void TestDatabase::make(Contents contents) {
+    if (contents == Contents::Delivered)
+        data::createDeliveredDatabase(location_);
+    else
+        data::Database::create(location_);
+}
+
+void TestDatabase::recreate(Contents contents) {
+    if (onServer()) {
+        PgServer::shared().recreateDatabase(location_, templateOf(contents));
+    } else {
+        QFile::remove(location_);
+        make(contents);
+    }
+}
+
+void TestDatabase::remove() {
+    if (onServer())
+        PgServer::shared().dropDatabase(location_);
+    else
+        QFile::remove(location_);
+}
+
+}  // namespace ovaft::testing
