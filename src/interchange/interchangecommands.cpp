@@ -2,6 +2,7 @@
 
 #include "backup/fileops.h"
 #include "core/programvalues.h"
+#include "data/database.h"
 #include "interchange/w2database.h"
 #include "interchange/transfer.h"
 #include "interchange/w2export.h"
@@ -28,7 +29,7 @@ private:
 };
 
 bool databaseThere(const QString& dbPath, QTextStream& err) {
-    if (QFileInfo(dbPath).isFile()) return true;
+    if (data::Database::isServerLocation(dbPath) || QFileInfo(dbPath).isFile()) return true;
     err << "The database " << backup::shownPath(dbPath) << " does not exist." << Qt::endl;
     return false;
 }

@@ -251,6 +251,7 @@ QString PgServer::sharedDatabase(const QString& name, const std::function<void(c
         if (q.value(0).toInt() > 0) return;
         // Filled under another name, so that a half-filled one is never found.
         const QString building = name + QStringLiteral("_making");
+        q.exec(QStringLiteral("SET client_min_messages = warning"));  // no notice that it was not there
         drop(q, building);
         createFrom(q, building, QStringLiteral("template0"));
         fill(this->url(building));

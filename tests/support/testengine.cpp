@@ -66,6 +66,31 @@ void TestDatabase::recreate(Contents contents) {
     }
 }
 
+// The texts are the tests' own, never a person's.
+void TestDatabase::failUpdates(const QString& table, const QString& condition, const QString& message) {
+    data::Database db = open();
+    if (onServer()) {
+        db.exec(QStringLiteral("CREATE FUNCTION fail_%1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF %2 THEN "
+                               "RAISE EXCEPTION '%3'; END IF; RETURN NEW; END $$")
+                    .arg(table, condition, message));
+        db.exec(QStringLiteral("CREATE TRIGGER fail_%1 BEFORE UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION fail_%1()")
+                    .arg(table));
+    } else {
+        db.exec(QStringLiteral("CREATE TRIGGER fail_%1 BEFORE UPDATE ON %1 WHEN %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
+                    .arg(table, condition, message));
+    }
+}
+
+void TestDatabase::allowUpdates(const QString& table) {
+    data::Database db = open();
+    if (onServer()) {
+        db.exec(QStringLiteral("DROP TRIGGER fail_%1 ON %1").arg(table));
+        db.exec(QStringLiteral("DROP FUNCTION fail_%1()").arg(table));
+    } else {
+        db.exec(QStringLiteral("DROP TRIGGER fail_%1").arg(table));
+    }
+}
+
 void TestDatabase::remove() {
     if (onServer())
         PgServer::shared().dropDatabase(location_);

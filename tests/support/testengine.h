@@ -42,6 +42,12 @@ public:
     // Throws the database away and puts a new one of `contents` in its place,
     // at the same location.
     void recreate(Contents contents = Contents::Delivered);
+    // From now on an update of `table` whose new row meets `condition`
+    // (written with NEW.<column>) fails with `message`, as a statement the
+    // engine refuses half-way through a change; allowUpdates() ends that.
+    void failUpdates(const QString& table, const QString& condition, const QString& message);
+    void allowUpdates(const QString& table);
+
     // No database at the location afterwards (a file removed, a server
     // database dropped), as when it was never made.
     void remove();

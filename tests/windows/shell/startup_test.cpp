@@ -109,13 +109,13 @@ public:
     QByteArray fileHash() {
         if (testDb && testDb->onServer()) {
             QByteArray seen;
-            for (const char* sql : {"SELECT versionid FROM NextID", "SELECT RNO, ER_SST_PCT FROM ER ORDER BY RNO"}) {
-                try {
-                    data::Database db = testDb->open();
+            data::Database db = testDb->open();
+            for (const auto& [table, sql] : {std::pair{"NextID", "SELECT versionid FROM NextID"},
+                                             std::pair{"ER", "SELECT RNO, ER_SST_PCT FROM ER ORDER BY RNO"}}) {
+                seen += table;
+                if (db.tableExists(QString::fromLatin1(table))) {
                     for (const data::Row& r : db.select(QString::fromLatin1(sql)))
                         for (int i = 0; i < r.record().count(); ++i) seen += r.record().value(i).toString().toUtf8() + '|';
-                } catch (const data::DbError& e) {
-                    seen += e.detail().toUtf8();
                 }
                 seen += '\n';
             }
