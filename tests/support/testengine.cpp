@@ -15,15 +15,11 @@ namespace {
 // than writing the schema again every time.
 QString deliveredTemplate() {
     static const QString name = [] {
-        const QString url = PgServer::shared().sharedDatabase(QStringLiteral("ovaft_delivered"),
-                                                              [](const QString& u) { data::createDeliveredDatabase(u); });
-        return url.mid(url.indexOf(QLatin1String(":///")) + 4).section(u'?', 0, 0);
+        const QString n = QStringLiteral("ovaft_delivered");
+        PgServer::shared().sharedDatabase(n, [](const QString& url) { data::createDeliveredDatabase(url); });
+        return n;
     }();
     return name;
-}
-
-QString templateOf(TestDatabase::Contents contents) {
-    return contents == TestDatabase::Contents::Delivered ? deliveredTemplate() : QStringLiteral("template0");
 }
 
 }  // namespace
@@ -32,13 +28,12 @@ Engine testEngine() {
     return qgetenv("OVAFT_TEST_ENGINE") == "server" ? Engine::Server : Engine::File;
 }
 
-TestDatabase::TestDatabase(const QString& folder, Contents contents, const QString& fileName, Engine engine)
-    : engine_(engine) {
+TestDatabase::TestDatabase(const QString& folder) : engine_(testEngine()) {
     if (onServer()) {
-        location_ = PgServer::shared().createDatabase(templateOf(contents));
+        location_ = PgServer::shared().createDatabase(deliveredTemplate());
     } else {
-        location_ = QDir(folder).filePath(fileName);
-        make(contents);
+        location_ = QDir(folder).filePath(QStringLiteral("ROVUZEDI1.mdb"));
+        data::createDeliveredDatabase(location_);
     }
 }
 
@@ -50,19 +45,12 @@ TestDatabase::~TestDatabase() {
     }
 }
 
-void TestDatabase::make(Contents contents) {
-    if (contents == Contents::Delivered)
-        data::createDeliveredDatabase(location_);
-    else
-        data::Database::create(location_);
-}
-
-void TestDatabase::recreate(Contents contents) {
+void TestDatabase::recreate() {
     if (onServer()) {
-        PgServer::shared().recreateDatabase(location_, templateOf(contents));
+        PgServer::shared().recreateDatabase(location_, deliveredTemplate());
     } else {
         QFile::remove(location_);
-        make(contents);
+        data::createDeliveredDatabase(location_);
     }
 }
 

@@ -21,13 +21,10 @@ Engine testEngine();
 
 class TestDatabase {
 public:
-    enum class Contents { Delivered, Empty };
-
-    // A delivered database (or, with Contents::Empty, one without any table)
-    // for one test: on the file engine the file `fileName` in `folder`, on the
-    // server a new database of the run's server (`folder` unused).
-    explicit TestDatabase(const QString& folder, Contents contents = Contents::Delivered,
-                          const QString& fileName = QStringLiteral("ROVUZEDI1.mdb"), Engine engine = testEngine());
+    // A delivered database for one test: on the file engine the program's
+    // database file in `folder`, on the server a new database of the run's
+    // server (`folder` unused).
+    explicit TestDatabase(const QString& folder);
     // Removes the file (if still there) or drops the server database.
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
@@ -39,9 +36,9 @@ public:
     const QString& location() const { return location_; }
     data::Database open() const { return data::Database::open(location_); }
 
-    // Throws the database away and puts a new one of `contents` in its place,
-    // at the same location.
-    void recreate(Contents contents = Contents::Delivered);
+    // Throws the database away and puts a new delivered one in its place, at
+    // the same location.
+    void recreate();
     // From now on an update of `table` whose new row meets `condition`
     // (written with NEW.<column>) fails with `message`, as a statement the
     // engine refuses half-way through a change; allowUpdates() ends that.
@@ -53,7 +50,6 @@ public:
     void remove();
 
 private:
-    void make(Contents contents);
     Engine engine_;
     QString location_;
 };
