@@ -328,14 +328,12 @@ TEST(StorageOf, TextsFromFilesBecomeStoredValues) {
     EXPECT_EQ(displayOf(*pr.find("PDATE"), "2021-01-08"), "01/08/2021");
 }
 
-// A second seat that finds the file held past the busy wait is told so in
-// words, and its change is not half made.
+// A seat that finds the file held by another past the busy wait is told so
+// in words, not that the file is read-only.
 TEST_F(DatabaseTest, AFileHeldByAnotherSeatIsReportedAsBusy) {
     Database holder = Database::open(path);
-    Database other = Database::open(path);
     Transaction held = holder.transaction();
     holder.exec("UPDATE NextID SET NextRNO = 5");
-
     try {
         Database::open(path);
         FAIL() << "opened past a writer";
@@ -343,6 +341,15 @@ TEST_F(DatabaseTest, AFileHeldByAnotherSeatIsReportedAsBusy) {
         EXPECT_NE(e.why(), OpenFailure::ReadOnly);
         EXPECT_NE(e.userText().indexOf("the database is busy"), -1) << e.userText().toStdString();
     }
+}
+
+// A second seat that wants the rows another holds past the wait is told so
+// in words, and its change is not half made.
+TEST_F(DatabaseTest, ASecondWriterPastTheWaitIsToldTheDatabaseIsBusy) {
+    Database holder = Database::open(path);
+    Database other = Database::open(path);
+    Transaction held = holder.transaction();
+    holder.exec("UPDATE NextID SET NextRNO = 5");
     try {
         other.allocateKey(KeyCounter::Employer);
         FAIL() << "a second writer got in";
