@@ -104,9 +104,9 @@ public:
             r.push_back(row.raw(QStringLiteral("ER_SST_PCT")).toLongLong());
         return r;
     }
-    // The file's bytes; on a server, what start-up could have written: the
+    // The file's bytes hashed; on a server, what start-up could have written: the
     // version row and the employers' rates.
-    QByteArray fileHash() {
+    QByteArray databaseState() {
         if (testDb && testDb->onServer()) {
             QByteArray seen;
             data::Database db = testDb->open();
@@ -195,7 +195,7 @@ std::vector<FailureCase> failureCases() {
 TEST_P(StartupFailure, EndsTheProgramAfterOneMessageWithoutTouchingTheDatabase) {
     const FailureCase c = failureCases().at(GetParam());
     c.prepare(*this);
-    const QByteArray before = fileHash();
+    const QByteArray before = databaseState();
 
     t::ScriptedMessages boxes;
     boxes->expect(c.text, c.caption, MsgStyle::Stop);
@@ -205,7 +205,7 @@ TEST_P(StartupFailure, EndsTheProgramAfterOneMessageWithoutTouchingTheDatabase) 
 
     EXPECT_EQ(windows.units(), QStringList{QStringLiteral("OVSTARTUP")});
     EXPECT_TRUE(programValues().endProgram);
-    EXPECT_EQ(fileHash(), before);
+    EXPECT_EQ(databaseState(), before);
     if (!testDb || !testDb->onServer()) EXPECT_EQ(QFileInfo::exists(dbPath()), !before.isEmpty());  // never created
 }
 
