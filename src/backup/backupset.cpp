@@ -316,9 +316,21 @@ BackupResult createBackupIn(const BackupJob& job, FrontEnd& ui, BackupResult res
         for (const BackupStep& step : backupSteps()) {
             ui.setProgressText(step.progressText);
             ui.setProgressValue(step.progressValue);
+            // A table that cannot be read must not spoil the ones after it:
+            // some engines give up the whole transaction after a failed
+            // statement, back to its last savepoint.
+            db.exec(QStringLiteral("SAVEPOINT backup_table"), {}, QStringLiteral("Starting the backup"));
+            const auto afterTable = [&db](bool failed) {
+                try {
+                    if (failed) db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT backup_table"));
+                    db.exec(QStringLiteral("RELEASE SAVEPOINT backup_table"));
+                } catch (const data::DbError&) {
+                }
+            };
             try {
                 const SavedTableWritten w = writeSavedTable(bulk, step.table, joinPath(working, step.file), true);
                 written.emplace_back(step.file, w.digest);
+                afterTable(false);
             } catch (const MediaFull&) {
                 mediaFull = true;
                 break;
@@ -327,6 +339,7 @@ BackupResult createBackupIn(const BackupJob& job, FrontEnd& ui, BackupResult res
                 if (auto* s = dynamic_cast<const SavedTableError*>(&e)) why = s->why();
                 else if (auto* d = dynamic_cast<const data::DbError*>(&e)) why = d->detail();
                 else why = QString::fromUtf8(e.what());
+                afterTable(true);
                 result.failedTables << step.table + QStringLiteral(" (") + why + QStringLiteral(")");
                 if (step.table == QLatin1String("NextID")) {
                     ui.show(messages::nextIdNotWritten());

@@ -725,6 +725,17 @@ void Database::exec(const QString& sql, const QVariantList& params, const QStrin
     lastChanged_ = q.numRowsAffected();
 }
 
+// The server's driver hands a positive 64-bit number back unsigned; every
+// number of ours is signed (an amount may be negative), as the file gives it.
+static QVariant signedNumber(const QVariant& v) {
+    return v.typeId() == QMetaType::ULongLong ? QVariant::fromValue(static_cast<qlonglong>(v.toULongLong())) : v;
+}
+static QSqlRecord signedNumbers(QSqlRecord r) {
+    for (int i = 0; i < r.count(); ++i)
+        if (r.value(i).typeId() == QMetaType::ULongLong) r.setValue(i, signedNumber(r.value(i)));
+    return r;
+}
+
 std::vector<Row> Database::select(const QString& sql, const QVariantList& params, const QString& tableName,
                                   const QString& action) {
     const Table* t = tableName.isEmpty() ? nullptr : findTable(tableName);
@@ -735,10 +746,10 @@ std::vector<Row> Database::select(const QString& sql, const QVariantList& params
     {
         Finished done(q);
         if (q.next()) {
-            QSqlRecord first = q.record();
+            QSqlRecord first = server_ ? signedNumbers(q.record()) : q.record();
             std::shared_ptr<const ResultColumns> columns = st.columnsOf(first);
             rows.push_back(Row(std::move(first), t, columns));
-            while (q.next()) rows.push_back(Row(q.record(), t, columns));
+            while (q.next()) rows.push_back(Row(server_ ? signedNumbers(q.record()) : q.record(), t, columns));
         }
         if (q.lastError().isValid()) failure = q.lastError().text();
     }
@@ -759,7 +770,7 @@ std::optional<Row> Database::selectOne(const QString& sql, const QVariantList& p
     {
         Finished done(q);
         if (q.next()) {
-            QSqlRecord record = q.record();
+            QSqlRecord record = server_ ? signedNumbers(q.record()) : q.record();
             std::shared_ptr<const ResultColumns> columns = st.columnsOf(record);
             row = Row(std::move(record), t, std::move(columns));
         } else if (q.lastError().isValid()) {
@@ -776,7 +787,7 @@ std::optional<Row> Database::selectOne(const QString& sql, const QVariantList& p
 QVariant Database::scalar(const QString& sql, const QVariantList& params, const QString& action) {
     QSqlQuery& q = run(sql, params, action).query;
     Finished done(q);
-    if (q.next()) return q.value(0);
+    if (q.next()) return server_ ? signedNumber(q.value(0)) : q.value(0);
     return {};
 }
 
@@ -924,6 +935,10 @@ QString orderByNames(const QStringList& nameColumns, const QString& keyColumn) {
 
 // ---------------------------------------------------------------- delivered database
 
+void createTable(Database& db, const Table& t) {
+    db.exec(db.onServer() ? createServerTableSql(t) : createTableSql(t), {}, QStringLiteral("Creating table ") + t.name);
+}
+
 void createDeliveredDatabase(const QString& path) {
     Database db = Database::create(path);
     Transaction tx = db.transaction();
@@ -938,8 +953,7 @@ void createDeliveredDatabase(const QString& path) {
                                "LANGUAGE sql IMMUTABLE AS 'SELECT COALESCE($1, $2)'"),
                 {}, QStringLiteral("Creating the function IFNULL"));
     }
-    for (const Table& t : allTables())
-        db.exec(db.onServer() ? createServerTableSql(t) : createTableSql(t), {}, QStringLiteral("Creating table ") + t.name);
+    for (const Table& t : allTables()) createTable(db, t);
 
     RowValues next(table(QStringLiteral("NextID")));
     next.set(QStringLiteral("NextRNO"), 0LL)

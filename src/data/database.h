@@ -298,6 +298,11 @@ std::optional<QVariant> storageOf(const Column& c, const QString& text);
 // dates mm/dd/yyyy, texts as stored.
 QString displayOf(const Column& c, const QVariant& stored);
 
+// Creates the table `t` in `db` as the delivered database holds its tables
+// (with the engine's storage order), e.g. a table rebuilt with its columns
+// in another order.
+void createTable(Database& db, const Table& t);
+
 // Writes the delivered empty database at `path` (which must not exist).
 void createDeliveredDatabase(const QString& path);
 

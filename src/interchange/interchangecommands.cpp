@@ -30,7 +30,7 @@ private:
 };
 
 bool databaseThere(const QString& dbPath, QTextStream& err) {
-    if (QFileInfo(dbPath).isFile()) return true;
+    if (data::Database::isServerLocation(dbPath) || QFileInfo(dbPath).isFile()) return true;
     err << "The database " << backup::shownPath(dbPath) << " does not exist." << Qt::endl;
     return false;
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace ovaft;
@@ -283,10 +284,13 @@ TEST(Restore, ReadsColumnsByNameWhateverTheirOrderInTheFile) {
     const DatabaseDump original = dumpDatabase(w.db());
     {
         data::Database d = data::Database::open(w.db());
-        const data::Table& ee = data::table("EE");
+        data::Table reversed = data::table("EE");
+        reversed.name = "EE2";
+        std::reverse(reversed.columns.begin(), reversed.columns.end());
         QStringList cols;
-        for (auto it = ee.columns.rbegin(); it != ee.columns.rend(); ++it) cols << it->name;
-        d.exec("CREATE TABLE EE2 AS SELECT " + cols.join(", ") + " FROM EE");
+        for (const data::Column& c : reversed.columns) cols << c.name;
+        data::createTable(d, reversed);
+        d.exec("INSERT INTO EE2 (" + cols.join(", ") + ") SELECT " + cols.join(", ") + " FROM EE ORDER BY rowid");
         d.exec("DROP TABLE EE");
         d.exec("ALTER TABLE EE2 RENAME TO EE");
     }

@@ -24,7 +24,12 @@ DatabaseDump dumpDatabase(const QString& path) {
         while (q.next()) {
             std::vector<std::pair<QString, QVariant>> row;
             const QSqlRecord r = q.record();
-            for (int i = 0; i < r.count(); ++i) row.emplace_back(r.fieldName(i).toUpper(), q.value(i));
+            for (int i = 0; i < r.count(); ++i) {
+                // A server table keeps its storage order in a column of its
+                // own: that is the order of the rows, not a value of one.
+                if (r.fieldName(i).compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0) continue;
+                row.emplace_back(r.fieldName(i).toUpper(), q.value(i));
+            }
             std::sort(row.begin(), row.end(), [](auto& a, auto& b) { return a.first < b.first; });
             rows.push_back(std::move(row));
         }
@@ -83,7 +88,7 @@ QStringList progressOf(const std::vector<std::pair<QString, int>>& steps) {
 
 Workspace::Workspace() {
     EXPECT_TRUE(dir_.isValid());
-    createDeliveredDatabase(db());
+    db_.emplace(dir_.path());
     QDir().mkdir(media());
 }
 
@@ -95,8 +100,7 @@ QString Workspace::backUp(const QString& name) {
 }
 
 void Workspace::emptyDatabase() {
-    QFile::remove(db());
-    createDeliveredDatabase(db());
+    db_->recreate();
     Database d = Database::open(db());
     for (const Table& t : allTables()) d.exec(QStringLiteral("DELETE FROM ") + t.name);
     d.insert(RowValues(table("NextID")).set("versionid", QString::fromLatin1(build::kDatabaseVersion)));

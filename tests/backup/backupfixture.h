@@ -4,6 +4,7 @@
 
 #include "backup/backupset.h"
 #include "data/database.h"
+#include "testengine.h"
 
 #include <QDir>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <deque>
 #include <ostream>
 #include <map>
+#include <optional>
 #include <vector>
 
 // Readable failures of comparisons of texts.
@@ -83,12 +85,14 @@ DatabaseDump dumpDatabase(const QString& path);
 // rows a table; a few nulls), NextID's single row included, of this release.
 void fillEveryTable(const QString& path);
 
-// A working folder with a database and the program's temporary folder.
+// A working folder with a database (on the run's engine) and the program's
+// temporary folder.
 class Workspace {
 public:
     Workspace();
     QString path(const QString& name) const { return dir_.filePath(name); }
-    QString db() const { return path(QStringLiteral("ROVUZEDI1.mdb")); }
+    // The database: the file in the folder, or a server URL.
+    QString db() const { return db_->location(); }
     QString temp() const { return path(QStringLiteral("OVAFTTEMP")); }
     QString media() const { return path(QStringLiteral("media")); }
     // Backs up db() into media()/name; the set's folder.
@@ -99,6 +103,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    std::optional<ovaft::testing::TestDatabase> db_;
 };
 
 }  // namespace backuptest

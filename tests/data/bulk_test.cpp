@@ -1,5 +1,6 @@
 #include "data/bulk.h"
 #include "data/database.h"
+#include "testengine.h"
 
 #include <QTemporaryDir>
 
@@ -19,8 +20,8 @@ class BulkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        path = dir.filePath("ROVUZEDI1.mdb");
-        createDeliveredDatabase(path);
+        testDb.emplace(dir.path());
+        path = testDb->location();
         db.emplace(Database::open(path));
     }
     void addEmployee(int eeno, int erno, const QString& last, const QString& first, const QString& ssn) {
@@ -34,6 +35,7 @@ protected:
         w->write();
     }
     QTemporaryDir dir;
+    std::optional<ovaft::testing::TestDatabase> testDb;
     QString path;
     std::optional<Database> db;
 };

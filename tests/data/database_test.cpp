@@ -1,4 +1,5 @@
 #include "data/database.h"
+#include "testengine.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -6,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace ovaft;
 using namespace ovaft::data;
@@ -16,10 +19,11 @@ class DatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        path = dir.filePath("ROVUZEDI1.mdb");
-        createDeliveredDatabase(path);
+        testDb.emplace(dir.path());
+        path = testDb->location();
     }
     QTemporaryDir dir;
+    std::optional<ovaft::testing::TestDatabase> testDb;
     QString path;
 };
 
@@ -152,8 +156,9 @@ TEST_F(DatabaseTest, TypedValuesRoundTripAndTextsAreCutToWidth) {
     EXPECT_TRUE(row->money("ER_FUT_UPL").isZero());
     EXPECT_EQ(row->date("DTLMT"), QDate(2021, 3, 5));
     EXPECT_FALSE(row->date("ER_FUT_FLG").isValid());
-    // stored as exact integers, never as floating point
-    EXPECT_EQ(db.scalar("SELECT typeof(ER_SST_UPL) || typeof(ER_SST_PCT) FROM ER").toString(), "integerinteger");
+    // stored and read back as exact integers, never as floating point
+    for (const char* column : {"ER_SST_UPL", "ER_SST_PCT"})
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT %1 FROM ER").arg(column)).typeId(), QMetaType::LongLong) << column;
     EXPECT_EQ(db.scalar("SELECT ER_SST_UPL FROM ER").toLongLong(), 1428000000LL);
 }
 
@@ -323,14 +328,12 @@ TEST(StorageOf, TextsFromFilesBecomeStoredValues) {
     EXPECT_EQ(displayOf(*pr.find("PDATE"), "2021-01-08"), "01/08/2021");
 }
 
-// A second seat that finds the file held past the busy wait is told so in
-// words, and its change is not half made.
+// A seat that finds the file held by another past the busy wait is told so
+// in words, not that the file is read-only.
 TEST_F(DatabaseTest, AFileHeldByAnotherSeatIsReportedAsBusy) {
     Database holder = Database::open(path);
-    Database other = Database::open(path);
     Transaction held = holder.transaction();
     holder.exec("UPDATE NextID SET NextRNO = 5");
-
     try {
         Database::open(path);
         FAIL() << "opened past a writer";
@@ -338,6 +341,15 @@ TEST_F(DatabaseTest, AFileHeldByAnotherSeatIsReportedAsBusy) {
         EXPECT_NE(e.why(), OpenFailure::ReadOnly);
         EXPECT_NE(e.userText().indexOf("the database is busy"), -1) << e.userText().toStdString();
     }
+}
+
+// A second seat that wants the rows another holds past the wait is told so
+// in words, and its change is not half made.
+TEST_F(DatabaseTest, ASecondWriterPastTheWaitIsToldTheDatabaseIsBusy) {
+    Database holder = Database::open(path);
+    Database other = Database::open(path);
+    Transaction held = holder.transaction();
+    holder.exec("UPDATE NextID SET NextRNO = 5");
     try {
         other.allocateKey(KeyCounter::Employer);
         FAIL() << "a second writer got in";

@@ -41,7 +41,7 @@ std::map<QString, QByteArray> folderState(const QString& folder) {
 
 Workspace::Workspace() {
     fillProgramValues(programValues());
-    data::createDeliveredDatabase(db());
+    db_.emplace(dir_.path());
     QDir().mkpath(w2Folder());
     interchange::createEmptyW2Pair(w2Folder());
 }

@@ -1,11 +1,12 @@
-// A working folder with this year's database and an empty pair of W-2
-// files, rows added by column name, a recording front end, and dumps and
-// hashes of database files to compare them.
+// A working folder with this year's database (on the run's engine) and an
+// empty pair of W-2 files, rows added by column name, a recording front end,
+// and dumps and hashes of database files to compare them.
 #pragma once
 
 #include "core/programvalues.h"
 #include "data/database.h"
 #include "interchange/search.h"
+#include "testengine.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -79,7 +80,8 @@ class Workspace {
 public:
     Workspace();
     QString path(const QString& name) const { return dir_.filePath(name); }
-    QString db() const { return path(QStringLiteral("ROVUZEDI1.mdb")); }
+    // This year's database: the file in the folder, or a server URL.
+    QString db() const { return db_->location(); }
     QString w2Folder() const { return path(QStringLiteral("OV1099W2_21")); }
     QString vizaro() const { return QDir(w2Folder()).filePath(QStringLiteral("vizaro.mdb")); }
     QString ids() const { return QDir(w2Folder()).filePath(QStringLiteral("DB1099_ID.mdb")); }
@@ -91,6 +93,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    std::optional<ovaft::testing::TestDatabase> db_;
 };
 
 }  // namespace interchangetest

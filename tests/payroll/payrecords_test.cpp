@@ -1,6 +1,7 @@
 #include "payroll/payrecords.h"
 
 #include "core/dates.h"
+#include "testengine.h"
 
 #include <QTemporaryDir>
 
@@ -19,9 +20,8 @@ class PayRecordsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("ROVUZEDI1.mdb"));
-        data::createDeliveredDatabase(path);
-        db.emplace(Database::open(path));
+        testDb.emplace(dir.path());
+        db.emplace(testDb->open());
     }
 
     // An employee with social security (limit `sstLimit`), Medicare and FUTA.
@@ -54,6 +54,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    std::optional<ovaft::testing::TestDatabase> testDb;
     std::optional<Database> db;
 };
 
@@ -392,8 +393,7 @@ TEST_F(PayRecordsTest, ARetotalStoppedAtALaterRecordChangesNone) {
     for (QDate d(2021, 1, 1); d <= QDate(2021, 3, 26); d = d.addDays(7)) pay(4, d, "1000.00");
     const std::vector<PayRecord> before = payRecordsOf(*db, 4);
     db->exec("UPDATE PR SET PP_FIT = 20000000 WHERE EENO = 4 AND PDATE = '2021-01-01'");
-    db->exec("CREATE TRIGGER stop_at_march BEFORE UPDATE ON PR WHEN NEW.PDATE = '2021-03-05' "
-             "BEGIN SELECT RAISE(ABORT, 'stopped here'); END");
+    testDb->failUpdates("PR", "NEW.PDATE = '2021-03-05'", "stopped here");
     try {
         retotalFollowing(*db, 4, QDate());
         FAIL() << "the re-totalling went past a record it could not write";
@@ -404,7 +404,7 @@ TEST_F(PayRecordsTest, ARetotalStoppedAtALaterRecordChangesNone) {
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].ytd.ss, before[i].ytd.ss) << i;
 
-    db->exec("DROP TRIGGER stop_at_march");
+    testDb->allowUpdates("PR");
     EXPECT_EQ(retotalFollowing(*db, 4, QDate()), 13);
     EXPECT_EQ(record(4, QDate(2021, 3, 26)).ytd.ss, m("14000.00"));
 }

@@ -206,23 +206,64 @@ QString PgServer::url(const QString& database) const {
         .arg(database, QString::fromLatin1(QUrl::toPercentEncoding(socketFolder())), kSuperuser);
 }
 
-QString PgServer::createDatabase() {
+namespace {
+
+// Names are ours (digits, letters and underscores), never user text.
+QString databaseOf(const QString& url) { return QUrl(url).path().mid(1); }
+
+void createFrom(QSqlQuery& q, const QString& name, const QString& templateName) {
+    if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 ENCODING 'UTF8'").arg(name, templateName)))
+        throw std::runtime_error("Creating a test database failed: " + q.lastError().text().toStdString());
+}
+
+void drop(QSqlQuery& q, const QString& name) {
+    if (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name)))
+        throw std::runtime_error("Dropping a test database failed: " + q.lastError().text().toStdString());
+}
+
+}  // namespace
+
+QString PgServer::createDatabase(const QString& templateName) {
     static QAtomicInt counter;
     const QString name = QStringLiteral("t%1_%2").arg(::getpid()).arg(counter.fetchAndAddRelaxed(1));
+    withMaintenance(socketFolder(), [&](QSqlQuery& q) { createFrom(q, name, templateName); });
+    return url(name);
+}
+
+void PgServer::recreateDatabase(const QString& url, const QString& templateName) {
+    const QString name = databaseOf(url);
     withMaintenance(socketFolder(), [&](QSqlQuery& q) {
-        // Names are ours (digits and letters), never user text.
-        if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name)))
-            throw std::runtime_error("Creating a test database failed: " + q.lastError().text().toStdString());
+        drop(q, name);
+        createFrom(q, name, templateName);
+    });
+}
+
+QString PgServer::sharedDatabase(const QString& name, const std::function<void(const QString& url)>& fill) {
+    withMaintenance(socketFolder(), [&](QSqlQuery& q) {
+        // Test programs run side by side: one makes it, the others wait for
+        // it. The lock goes with the maintenance connection, also on failure.
+        if (!q.exec(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(0x6f766166)))
+            throw std::runtime_error("Locking the test server failed: " + q.lastError().text().toStdString());
+        q.prepare(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"));
+        q.addBindValue(name);
+        if (!q.exec() || !q.next())
+            throw std::runtime_error("Reading the test server's databases failed: " + q.lastError().text().toStdString());
+        if (q.value(0).toInt() > 0) return;
+        // Filled under another name, so that a half-filled one is never found.
+        const QString building = name + QStringLiteral("_making");
+        q.exec(QStringLiteral("SET client_min_messages = warning"));  // no notice that it was not there
+        drop(q, building);
+        createFrom(q, building, QStringLiteral("template0"));
+        fill(this->url(building));
+        if (!q.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name)))
+            throw std::runtime_error("Naming a test database failed: " + q.lastError().text().toStdString());
     });
     return url(name);
 }
 
 void PgServer::dropDatabase(const QString& url) {
-    const QString name = QUrl(url).path().mid(1);
-    withMaintenance(socketFolder(), [&](QSqlQuery& q) {
-        if (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name)))
-            throw std::runtime_error("Dropping a test database failed: " + q.lastError().text().toStdString());
-    });
+    const QString name = databaseOf(url);
+    withMaintenance(socketFolder(), [&](QSqlQuery& q) { drop(q, name); });
 }
 
 }  // namespace ovaft::testing

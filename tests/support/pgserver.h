@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace ovaft::testing {
@@ -35,9 +36,16 @@ public:
     QString socketFolder() const;
     // A connection URL for `database` on this server.
     QString url(const QString& database) const;
-    // Creates an empty database with a name of its own and returns its URL.
-    QString createDatabase();
+    // Creates a database with a name of its own as a copy of `templateName`
+    // (an empty one by default) and returns its URL.
+    QString createDatabase(const QString& templateName = QStringLiteral("template0"));
+    // Drops the database of `url` and makes it again as a copy of `templateName`.
+    void recreateDatabase(const QString& url, const QString& templateName = QStringLiteral("template0"));
     void dropDatabase(const QString& url);
+    // The database `name` of this server, made and filled by `fill(url)` the
+    // first time any test program of the run asks for it; a fill that fails
+    // leaves no such database behind. For templates of createDatabase().
+    QString sharedDatabase(const QString& name, const std::function<void(const QString& url)>& fill);
 
 private:
     explicit PgServer(QString folder, bool owned) : folder_(std::move(folder)), owned_(owned) {}

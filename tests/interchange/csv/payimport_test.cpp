@@ -109,9 +109,8 @@ TEST_F(PayImportTest, TheYearLongCaseMatchesTheComputingCore) {
 
     // The same company in a second database, the pay entered through the core.
     QTemporaryDir other;
-    const QString otherPath = other.filePath("core.mdb");
-    data::createDeliveredDatabase(otherPath);
-    data::Database core = data::Database::open(otherPath);
+    ovaft::testing::TestDatabase coreDb(other.path());
+    data::Database core = coreDb.open();
     ASSERT_TRUE(csv::importCsv(core, ImportKind::Employers, csv::parseCsv(kEmployers), options).ok());
     ASSERT_TRUE(csv::importCsv(core, ImportKind::Employees, csv::parseCsv(kEmployees), options).ok());
     const data::Row er = *core.selectOne("SELECT * FROM ER WHERE RNO = 1", {}, "ER");
@@ -153,15 +152,15 @@ TEST_F(PayImportTest, RecordsOutOfDateOrderEndWithTheSameTotals) {
     std::shuffle(shuffled.begin(), shuffled.end(), random);
     load(ImportKind::Pay, payFile(shuffled));
 
-    const auto referenceDb = [&](QTemporaryDir& folder) {
-        data::createDeliveredDatabase(folder.filePath("reference.mdb"));
-        data::Database ref = data::Database::open(folder.filePath("reference.mdb"));
+    const auto referenceDb = [&](const ovaft::testing::TestDatabase& made) {
+        data::Database ref = made.open();
         EXPECT_TRUE(csv::importCsv(ref, ImportKind::Employers, csv::parseCsv(kEmployers), options).ok());
         EXPECT_TRUE(csv::importCsv(ref, ImportKind::Employees, csv::parseCsv(kEmployees), options).ok());
         return ref;
     };
     QTemporaryDir other;
-    data::Database reference = referenceDb(other);
+    ovaft::testing::TestDatabase referenceMade(other.path());
+    data::Database reference = referenceDb(referenceMade);
     ASSERT_TRUE(csv::importCsv(reference, ImportKind::Pay, csv::parseCsv(payFile(inOrder).toUtf8()), options).ok());
     for (int employee : {1, 2}) {
         SCOPED_TRACE(employee);
@@ -172,7 +171,8 @@ TEST_F(PayImportTest, RecordsOutOfDateOrderEndWithTheSameTotals) {
     // are re-totalled (their limited wages and totals follow), but as in the
     // pay window their withholding stays as it was, which the import says.
     QTemporaryDir split;
-    data::Database twoFiles = referenceDb(split);
+    ovaft::testing::TestDatabase twoFilesMade(split.path());
+    data::Database twoFiles = referenceDb(twoFilesMade);
     std::vector<PayRow> later, earlier;
     for (const PayRow& r : shuffled) (r.date >= QDate(2021, 7, 1) ? later : earlier).push_back(r);
     ASSERT_TRUE(csv::importCsv(twoFiles, ImportKind::Pay, csv::parseCsv(payFile(later).toUtf8()), options).ok());

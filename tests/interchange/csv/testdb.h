@@ -4,6 +4,7 @@
 #include "interchange/csv/csvimport.h"
 #include "core/programvalues.h"
 #include "data/database.h"
+#include "testengine.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -38,9 +39,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         fillProgramValues(values);
-        path = dir.filePath(QStringLiteral("ROVUZEDI1.mdb"));
-        data::createDeliveredDatabase(path);
-        db.emplace(data::Database::open(path));
+        testDb.emplace(dir.path());
+        path = testDb->location();
+        db.emplace(testDb->open());
         options.values = &values;
         options.today = QDate(2022, 4, 15);
     }
@@ -64,6 +65,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    std::optional<TestDatabase> testDb;
     ProgramValues values;
     QString path;
     std::optional<data::Database> db;

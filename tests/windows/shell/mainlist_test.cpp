@@ -2,12 +2,15 @@
 #include "returns/common/preparerid.h"
 #include "returns/common/starterprep.h"
 #include "windows/shell/windowvalues.h"
+#include "testengine.h"
 
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace ovaft;
 using namespace ovaft::shell;
@@ -30,8 +33,8 @@ class ShellData : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        path = dir.filePath("ROVUZEDI1.mdb");
-        data::createDeliveredDatabase(path);
+        testDb.emplace(dir.path());
+        path = testDb->location();
     }
     Database db() { return Database::open(path); }
     void add(const Er& e) {
@@ -47,6 +50,7 @@ protected:
         return out;
     }
     QTemporaryDir dir;
+    std::optional<ovaft::testing::TestDatabase> testDb;
     QString path;
 };
 

@@ -1,14 +1,18 @@
-// A working folder of its own with a delivered database, the program values
-// filled, and scripted message boxes, for the main and shutdown window tests.
+// A working folder of its own with a delivered database (the file there, or a
+// database on the run's server chosen as the program's location), the program
+// values filled, and scripted message boxes, for the main and shutdown window tests.
 #pragma once
 
 #include "core/programvalues.h"
 #include "data/database.h"
+#include "testengine.h"
 #include "ui/testsupport/scriptedmessages.h"
 #include "windows/shell/startupcheck.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -21,11 +25,15 @@ protected:
         previous = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(dir.path()));
         fillProgramValues(programValues());
-        data::createDeliveredDatabase(databasePath());
+        testDb.emplace(dir.path());
+        if (testDb->onServer()) chooseDatabaseLocation(testDb->location());
         // Past the set-up reminder, except where a test wants it.
         db().exec(QStringLiteral("UPDATE NextID SET cfgstatus = '1'"));
     }
-    void TearDown() override { QDir::setCurrent(previous); }
+    void TearDown() override {
+        chooseDatabaseLocation({});
+        QDir::setCurrent(previous);
+    }
 
     static data::Database db() { return data::Database::open(databasePath()); }
     static void addEmployer(int rno, const QString& name, const QString& type = QStringLiteral("R"),
@@ -51,6 +59,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    std::optional<ovaft::testing::TestDatabase> testDb;
     QString previous;
     ui::test::ScriptedMessages boxes;
 };

@@ -7,6 +7,7 @@
 #include "windows/shell/ovmain.h"
 #include "windows/shell/ovstartup.h"
 #include "windows/shell/startupcheck.h"
+#include "testengine.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace ovaft;
 namespace t = ovaft::ui::test;
@@ -76,10 +79,16 @@ public:
     }
     void TearDown() override {
         QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner);
+        chooseDatabaseLocation({});
         QDir::setCurrent(previous);
     }
-    QString dbPath() const { return dir.filePath(QStringLiteral("ROVUZEDI1.mdb")); }
-    void makeDatabase() { data::createDeliveredDatabase(dbPath()); }
+    // The program's database file in the working folder, or once made on the
+    // server, the database there.
+    QString dbPath() const { return testDb ? testDb->location() : dir.filePath(QStringLiteral("ROVUZEDI1.mdb")); }
+    void makeDatabase() {
+        testDb.emplace(dir.path());
+        if (testDb->onServer()) chooseDatabaseLocation(testDb->location());
+    }
     void exec(const QString& sql, const QVariantList& params = {}) {
         data::Database db = data::Database::open(dbPath());
         db.exec(sql, params);
@@ -95,13 +104,30 @@ public:
             r.push_back(row.raw(QStringLiteral("ER_SST_PCT")).toLongLong());
         return r;
     }
-    QByteArray fileHash() {
+    // The file's bytes hashed; on a server, what start-up could have written: the
+    // version row and the employers' rates.
+    QByteArray databaseState() {
+        if (testDb && testDb->onServer()) {
+            QByteArray seen;
+            data::Database db = testDb->open();
+            for (const auto& [table, sql] : {std::pair{"NextID", "SELECT versionid FROM NextID"},
+                                             std::pair{"ER", "SELECT RNO, ER_SST_PCT FROM ER ORDER BY RNO"}}) {
+                seen += table;
+                if (db.tableExists(QString::fromLatin1(table))) {
+                    for (const data::Row& r : db.select(QString::fromLatin1(sql)))
+                        for (int i = 0; i < r.record().count(); ++i) seen += r.record().value(i).toString().toUtf8() + '|';
+                }
+                seen += '\n';
+            }
+            return seen;
+        }
         QFile f(dbPath());
         if (!f.open(QIODevice::ReadOnly)) return {};
         return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
     }
 
     QTemporaryDir dir;
+    std::optional<ovaft::testing::TestDatabase> testDb;
     QString previous;
 };
 
@@ -169,7 +195,7 @@ std::vector<FailureCase> failureCases() {
 TEST_P(StartupFailure, EndsTheProgramAfterOneMessageWithoutTouchingTheDatabase) {
     const FailureCase c = failureCases().at(GetParam());
     c.prepare(*this);
-    const QByteArray before = fileHash();
+    const QByteArray before = databaseState();
 
     t::ScriptedMessages boxes;
     boxes->expect(c.text, c.caption, MsgStyle::Stop);
@@ -179,8 +205,8 @@ TEST_P(StartupFailure, EndsTheProgramAfterOneMessageWithoutTouchingTheDatabase) 
 
     EXPECT_EQ(windows.units(), QStringList{QStringLiteral("OVSTARTUP")});
     EXPECT_TRUE(programValues().endProgram);
-    EXPECT_EQ(fileHash(), before);
-    EXPECT_EQ(QFileInfo::exists(dbPath()), !before.isEmpty());  // never created
+    EXPECT_EQ(databaseState(), before);
+    if (!testDb || !testDb->onServer()) EXPECT_EQ(QFileInfo::exists(dbPath()), !before.isEmpty());  // never created
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartupFailure, ::testing::Range(0, static_cast<int>(failureCases().size())),
