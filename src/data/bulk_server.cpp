@@ -624,6 +624,31 @@ private:
     bool done_ = false;
 };
 
+// Room for the server to put a whole table in storage order in memory
+// rather than through files of its own, for one statement: the sort of a
+// table's rows by rowid costs as much as reading them when it spills. The
+// server takes only what a sort needs, so a small table costs nothing more.
+class SortMemory {
+public:
+    explicit SortMemory(PGconn* c) : c_(c) {
+        Result r(PQexec(c_, "SELECT current_setting('work_mem'), set_config('work_mem', '512MB', false) "
+                            "WHERE pg_size_bytes(current_setting('work_mem')) < pg_size_bytes('512MB')"));
+        if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1) before_ = PQgetvalue(r.get(), 0, 0);
+    }
+    ~SortMemory() {
+        // Inside a transaction that failed meanwhile, its rollback puts the setting back.
+        if (before_.empty()) return;
+        const char* value = before_.c_str();
+        PQclear(PQexecParams(c_, "SELECT set_config('work_mem', $1, false)", 1, nullptr, &value, nullptr, nullptr, 0));
+    }
+    SortMemory(const SortMemory&) = delete;
+    SortMemory& operator=(const SortMemory&) = delete;
+
+private:
+    PGconn* c_;
+    std::string before_;
+};
+
 class ServerEngine final : public Bulk::Engine {
 public:
     explicit ServerEngine(PGconn* c) : c_(c) {}
@@ -654,6 +679,7 @@ public:
             check(c_, r, action);
             for (int i = 0; i < PQnfields(r.get()); ++i) types.push_back(PQftype(r.get(), i));
         }
+        const SortMemory memory(c_);
         {
             Result r(PQexec(c_, ("COPY (" + select + " ORDER BY rowid) TO STDOUT").c_str()));
             if (PQresultStatus(r.get()) != PGRES_COPY_OUT) {

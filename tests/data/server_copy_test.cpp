@@ -284,9 +284,12 @@ TEST_F(ServerCopyTest, ReadsInsideATransactionSeeItsRowsAndOthersDoNot) {
         EXPECT_EQ(after[100], 1000);
         // Given up with rows still in hand: nothing of them stays.
     }
+    const QString memory = db.scalar(QStringLiteral("SHOW work_mem")).toString();
     EXPECT_TRUE(copied(db).empty());
     EXPECT_TRUE(copied(other).empty());
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM PR")).toInt(), 0);
+    // The room a read takes for itself on the server goes with it.
+    EXPECT_EQ(db.scalar(QStringLiteral("SHOW work_mem")).toString(), memory);
 }
 
 }  // namespace
