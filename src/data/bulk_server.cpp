@@ -206,7 +206,6 @@ void settleQuietly(PGconn* c, const CopyInserter* except) {
     }
 }
 
-
 // ---------------------------------------------------------------- writing one row at a time
 
 class ServerWriter final : public BulkWriter {
@@ -224,9 +223,10 @@ public:
         check(c_, r, action_);
     }
     ~ServerWriter() override {
+        // Nothing may run beside an open COPY, not even this.
+        settleQuietly(c_, owner_);
         // A failed statement inside a transaction leaves it unable to run
         // anything until rolled back; the caller's Transaction does that.
-        settleQuietly(c_, owner_);
         const std::string drop = "DEALLOCATE " + name_;
         PQclear(PQexec(c_, drop.c_str()));
     }
@@ -254,14 +254,16 @@ private:
 // go in one by one through a prepared INSERT, so that a single row among
 // other statements (a key taken from NextID for every employee) costs no more
 // than before, and its failure names that row. From then on rows are turned
-// into the COPY text form and sent in large chunks; the server's verdict on
+// into the COPY text form and sent in chunks; the server's verdict on
 // them comes when the COPY ends: at a later chunk, before the next other
 // statement on the connection, or when the writer goes.
 class CopyInserter final : public BulkWriter {
 public:
     // Rows written one by one before a run of rows goes through COPY.
     static constexpr int kRowsBeforeCopy = 16;
-    static constexpr size_t kChunkBytes = 1 << 20;
+    // A chunk about the size of what the socket holds: the server works on
+    // one while the next is made, rather than waiting for a large one.
+    static constexpr size_t kChunkBytes = 64 << 10;
 
     CopyInserter(PGconn* c, const Table& table, RowShape shape, const QString& action)
         : BulkWriter(std::move(shape)), c_(c), action_(action) {
