@@ -295,11 +295,7 @@ public:
             ++written_;
             return;
         }
-        for (int i = 0; i < n; ++i) {
-            if (i) buffer_ += '\t';
-            appendField(cells[i]);
-        }
-        buffer_ += '\n';
+        appendRow(cells, n);
         ++run_;
         ++written_;
         changed_ = 1;
@@ -325,26 +321,53 @@ public:
     bool busy() const { return open_ || !buffer_.empty(); }
 
 private:
-    void appendField(const Cell& c) {
-        if (c.isNull()) {
-            buffer_ += "\\N";
-            return;
+    // One row in the COPY text form: fields between tabs, "\N" for a null,
+    // backslash, tab, newline and carriage return escaped. Written straight
+    // into room made for the longest form the row can take.
+    void appendRow(const Cell* cells, int n) {
+        size_t room = static_cast<size_t>(n) + 1;
+        for (int i = 0; i < n; ++i) {
+            const Cell& c = cells[i];
+            // A real in fixed notation may take some 320 characters; a whole number 20.
+            room += c.kind == CellKind::Text || c.kind == CellKind::Blob ? 2 * c.bytes.size()
+                    : c.kind == CellKind::Real                          ? 330
+                                                                        : 24;
         }
-        if (c.kind != CellKind::Text && c.kind != CellKind::Blob) {
-            appendValue(c, buffer_);
-            return;
+        const size_t at = buffer_.size();
+        buffer_.resize(at + room);
+        char* out = buffer_.data() + at;
+        for (int i = 0; i < n; ++i) {
+            if (i) *out++ = '\t';
+            const Cell& c = cells[i];
+            switch (c.kind) {
+            case CellKind::Null:
+                *out++ = '\\';
+                *out++ = 'N';
+                break;
+            case CellKind::Integer: out = std::to_chars(out, out + 24, c.integer).ptr; break;
+            case CellKind::Real: {
+                std::string text;
+                appendValue(c, text);
+                out = std::copy(text.begin(), text.end(), out);
+                break;
+            }
+            case CellKind::Text:
+            case CellKind::Blob:
+                for (const char ch : c.bytes) {
+                    if (ch == '\0') break;  // a zero byte ends the text, as it would a parameter
+                    switch (ch) {
+                    case '\\': *out++ = '\\', *out++ = '\\'; break;
+                    case '\t': *out++ = '\\', *out++ = 't'; break;
+                    case '\n': *out++ = '\\', *out++ = 'n'; break;
+                    case '\r': *out++ = '\\', *out++ = 'r'; break;
+                    default: *out++ = ch;
+                    }
+                }
+                break;
+            }
         }
-        const char* p = c.bytes.data();
-        const char* const end = p + c.bytes.size();
-        while (p < end) {
-            const char* plain = p;
-            while (p < end && *p != '\\' && *p != '\t' && *p != '\n' && *p != '\r' && *p != '\0') ++p;
-            buffer_.append(plain, p);
-            if (p == end || *p == '\0') return;  // a zero byte ends the text, as it would a parameter
-            buffer_ += '\\';
-            buffer_ += *p == '\\' ? '\\' : *p == '\t' ? 't' : *p == '\n' ? 'n' : 'r';
-            ++p;
-        }
+        *out++ = '\n';
+        buffer_.resize(static_cast<size_t>(out - buffer_.data()));
     }
 
     void start() {

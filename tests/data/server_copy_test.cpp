@@ -106,8 +106,10 @@ void fillRow(data::RowBuffer& row, int eeno, int i, std::string& a, std::string&
                                         std::numeric_limits<long long>::min()};
     row.set(0, static_cast<long long>(eeno)).set(1, QDate(2021, 1, 1).addDays(i));
     row.setCell(2, data::Cell::ofText(a));
-    // Raw cells go in as they are: a blob into a text column, as another program may have stored it.
+    // Raw cells go in as they are: a blob or a real into a text column, as
+    // another program may have stored them.
     if (i % 5 == 4) row.setNull(3);
+    else if (i % 11 == 10) row.setCell(3, data::Cell::ofReal(i % 2 ? -1.5e300 : 0.1));
     else if (i % 5 == 3) row.setCell(3, data::Cell::ofBlob(b));
     else row.setCell(3, data::Cell::ofText(b));
     row.set(4, Money::fromUnits(amounts[i % 6])).set(5, i % 3 == 0 ? 620000LL : static_cast<long long>(-i));
