@@ -222,8 +222,9 @@ TEST_F(ServerCopyTest, ADuplicateAmidTheRowsFailsNamingTheActionAndTakesNothingW
             EXPECT_EQ(e.action(), QStringLiteral("Adding rows to PR"));
             EXPECT_NE(e.detail().indexOf(QStringLiteral("duplicate")), -1) << e.detail().toStdString();
             // Past the first rows of a run, the rows went in through COPY.
-            if (c.duplicateAt > 100)
+            if (c.duplicateAt > 100) {
                 EXPECT_NE(e.detail().indexOf(QStringLiteral("COPY pr, line")), -1) << e.detail().toStdString();
+            }
         }
         EXPECT_TRUE(failed);
         EXPECT_EQ(payRows(db), before);
