@@ -147,9 +147,10 @@ SavedTableWritten writeSavedTable(data::Bulk& bulk, const QString& tableName, co
     if (!schema) throw SavedTableError(QStringLiteral("the table %1 is unknown").arg(tableName));
 
     // Every column the engine holds, in its order: the restore goes by name.
-    // The table name comes from the column tables, never from a person.
+    // The table name comes from the column tables, never from a person. Only
+    // the names are wanted here (a server would send every row at once).
     std::unique_ptr<data::BulkReader> rows =
-        bulk.query(QStringLiteral("SELECT * FROM ") + schema->name, schema, {},
+        bulk.query(QStringLiteral("SELECT * FROM ") + schema->name + QStringLiteral(" LIMIT 0"), schema, {},
                    QStringLiteral("Reading the table ") + schema->name);
 
     QFile file(path);

@@ -265,7 +265,12 @@ public:
     std::unique_ptr<BulkReader> query(const QString& sql, const Table* table = nullptr,
                                       const std::vector<Cell>& params = {}, const QString& action = {});
 
-    // INSERT INTO table (columns) VALUES (?, ...); empty: every column.
+    // INSERT INTO table (columns) VALUES (?, ...); empty: every column. An
+    // engine may gather the rows and load them in batches (a server: COPY);
+    // a failure may then be reported by a later write(), by the next other
+    // statement on the connection or, at the latest, by the commit, and
+    // always before any of the batch's rows count as stored. changed() is 1
+    // after each write(); rowsWritten() counts the rows handed over.
     std::unique_ptr<BulkWriter> insert(const Table& table, const QStringList& columns = {});
     // UPDATE table SET set = ?, ... WHERE key = ? AND ...; the row holds the
     // set values first, then the keys.

@@ -26,6 +26,12 @@ std::unique_ptr<Bulk::Engine> sqliteBulkEngine(Database& db);
 // The engine of a PostgreSQL connection, or nullptr.
 std::unique_ptr<Bulk::Engine> serverBulkEngine(Database& db);
 
+// Before any other statement on a server connection: ends the COPY of rows
+// the bulk path may have open there and reports its failure as DbError (or,
+// with `discard`, drops its rows and any failure: the transaction is being
+// undone). Costs nothing while no bulk inserter is alive.
+void settleServerBulk(Database& db, bool discard);
+
 // Statement texts shared by every engine.
 QString insertSql(const Table& table, const QStringList& columns);
 

@@ -3,6 +3,7 @@
 #include "core/buildconstants.h"
 #include "core/dates.h"
 #include "core/fixedtext.h"
+#include "data/bulkengine.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -652,6 +653,7 @@ Database& Database::operator=(Database&& o) noexcept {
         connection_ = std::move(o.connection_);
         readOnly_ = o.readOnly_;
         lastChanged_ = o.lastChanged_;
+        server_ = o.server_;
         statements_ = std::move(o.statements_);
         o.connection_.clear();
     }
@@ -664,6 +666,7 @@ void Database::close() {
     // The statements belong to the connection and go before it.
     statements_.reset();
     if (connection_.isEmpty()) return;
+    if (server_) settleServerBulk(*this, true);
     {
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
         if (db.isOpen()) db.close();
@@ -687,6 +690,7 @@ static bool serverPreparable(const QString& sql) {
 
 Database::Statement& Database::run(const QString& sql, const QVariantList& params, const QString& action) {
     if (connection_.isEmpty()) throw DbError(describe(action, sql), QStringLiteral("the database is not open"));
+    if (server_) settleServerBulk(*this, sql == QLatin1String("ROLLBACK"));
     if (!statements_) statements_ = std::make_unique<Statements>();
     if (server_ && params.isEmpty() && !serverPreparable(sql)) {
         Statement& st = statements_->direct(sql, QSqlDatabase::database(connection_, false));
