@@ -214,24 +214,6 @@ bool prepareTempFolder(const QString& tempFolder) { return remakePrivateFolder(t
 
 namespace {
 
-// A read transaction: every table of the set comes from the same state of
-// the database even when another program writes to it meanwhile.
-class ReadSnapshot {
-public:
-    explicit ReadSnapshot(data::Database& db) : db_(db) {
-        db_.exec(QStringLiteral("BEGIN"), {}, QStringLiteral("Starting the backup"));
-    }
-    ~ReadSnapshot() {
-        try {
-            db_.exec(QStringLiteral("ROLLBACK"));
-        } catch (...) {
-        }
-    }
-
-private:
-    data::Database& db_;
-};
-
 BackupResult createBackupIn(const BackupJob& job, FrontEnd& ui, BackupResult result);
 
 }  // namespace
@@ -312,7 +294,9 @@ BackupResult createBackupIn(const BackupJob& job, FrontEnd& ui, BackupResult res
     try {
         data::Database db = data::Database::open(job.databasePath);
         data::Bulk bulk(db);
-        ReadSnapshot snapshot(db);
+        // Every table of the set from the same state of the database, even
+        // while another seat writes to it.
+        const data::ReadSnapshot snapshot(db, QStringLiteral("Starting the backup"));
         for (const BackupStep& step : backupSteps()) {
             ui.setProgressText(step.progressText);
             ui.setProgressValue(step.progressValue);

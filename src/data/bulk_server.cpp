@@ -464,20 +464,26 @@ public:
         rows_ = PQntuples(result_.get());
         int fields = PQnfields(result_.get());
         // A statement of any columns: the result names them. The rowid column
-        // the server's tables keep last stands for SQLite's hidden rowid and
-        // is not one of the row's columns ("SELECT *" leaves it out there).
+        // the server's tables keep stands for SQLite's hidden rowid and is not
+        // one of the row's columns ("SELECT *" leaves it out there). It is
+        // last in a table as made, but a column added later comes after it.
         if (shape_.size() == 0 && fields > 0) {
-            if (std::strcmp(PQfname(result_.get(), fields - 1), "rowid") == 0) --fields;
             QStringList names;
-            for (int i = 0; i < fields; ++i) names << QString::fromUtf8(PQfname(result_.get(), i));
+            for (int i = 0; i < fields; ++i) {
+                if (std::strcmp(PQfname(result_.get(), i), "rowid") == 0) continue;
+                names << QString::fromUtf8(PQfname(result_.get(), i));
+                sources_.push_back(i);
+            }
             shape_ = RowShape(shape_.table(), names);
         } else if (shape_.size() != fields) {
             throw DbError(action, QStringLiteral("the statement has %1 columns, not %2").arg(fields).arg(shape_.size()));
+        } else {
+            for (int i = 0; i < fields; ++i) sources_.push_back(i);
         }
-        cells_.resize(static_cast<size_t>(fields));
+        cells_.resize(sources_.size());
         row_ = BulkRow(&shape_, cells_.data());
-        types_.resize(static_cast<size_t>(fields));
-        for (int i = 0; i < fields; ++i) types_[static_cast<size_t>(i)] = PQftype(result_.get(), i);
+        types_.resize(sources_.size());
+        for (size_t i = 0; i < sources_.size(); ++i) types_[i] = PQftype(result_.get(), sources_[i]);
     }
 
     bool next() override {
@@ -488,7 +494,7 @@ public:
         ++at_;
         PGresult* r = result_.get();
         for (size_t i = 0; i < types_.size(); ++i) {
-            const int col = static_cast<int>(i);
+            const int col = sources_[i];
             cells_[i] = PQgetisnull(r, at_, col)
                             ? Cell::null()
                             : cellOf(types_[i], PQgetvalue(r, at_, col), static_cast<size_t>(PQgetlength(r, at_, col)));
@@ -506,6 +512,7 @@ private:
     BulkRow row_;
     Result result_;
     std::vector<Oid> types_;
+    std::vector<int> sources_;  // per cell, its column of the result
     int rows_ = 0;
     int at_ = -1;
     qint64 read_ = 0;

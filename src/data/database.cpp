@@ -930,6 +930,21 @@ void Transaction::commit() {
     open_ = false;
 }
 
+ReadSnapshot::ReadSnapshot(Database& db, const QString& action) : db_(db) {
+    // The file engine keeps its read lock, and so one state, from the first
+    // read to the end of the transaction; a server's plain transaction would
+    // let each statement see what was committed just before it.
+    db_.exec(db_.onServer() ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY") : QStringLiteral("BEGIN"),
+             {}, action);
+}
+
+ReadSnapshot::~ReadSnapshot() {
+    try {
+        db_.exec(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+    }
+}
+
 QString orderByNames(const QStringList& nameColumns, const QString& keyColumn) {
     QStringList parts;
     for (const QString& c : nameColumns) parts << c + QStringLiteral(" COLLATE NOCASE");

@@ -287,6 +287,21 @@ private:
     bool open_ = false;
 };
 
+// A read of several tables as of one moment, for work that changes nothing
+// (a backup, a copy of last year's tables): every statement on the
+// connection until it ends sees the same state of the database, whatever
+// other seats commit meanwhile. Ends (rolls back) when destroyed.
+class ReadSnapshot {
+public:
+    ReadSnapshot(Database& db, const QString& action);
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+    ~ReadSnapshot();
+
+private:
+    Database& db_;
+};
+
 // "ORDER BY" text for a list ordered by names without regard to case, with
 // the key as the last tie-breaker.
 QString orderByNames(const QStringList& nameColumns, const QString& keyColumn);

@@ -416,25 +416,6 @@ private:
     std::string_view rest_;
 };
 
-// Last year's copy read as of one moment: inside a transaction of its
-// connection (reading only), a table copy reads every page from one state of
-// the table, and may then read several pages at once.
-class ReadingTogether {
-public:
-    explicit ReadingTogether(Database& db) : db_(db) { db_.exec(L("BEGIN"), {}, L("Reading last year's copy")); }
-    ~ReadingTogether() {
-        try {
-            db_.exec(L("ROLLBACK"));
-        } catch (const data::DbError&) {
-        }
-    }
-    ReadingTogether(const ReadingTogether&) = delete;
-    ReadingTogether& operator=(const ReadingTogether&) = delete;
-
-private:
-    Database& db_;
-};
-
 class Transfer {
 public:
     Transfer(const TransferJob& job, FrontEnd& ui) : job_(job), pv_(job.values), ui_(ui) {}
@@ -879,7 +860,9 @@ private:
             Bulk out(*db_);
             auto w = out.insert(pr, written);
             std::vector<Cell> cells(size_t(written.size()));
-            const ReadingTogether together(*last_);
+            // Read as of one moment: a table copy then reads every page from
+            // one state of the table, and may read several pages at once.
+            const data::ReadSnapshot together(*last_, L("Reading last year's copy"));
             in.copyTable(pr, read, encode, [&](const std::string& page) {
                 PageReader at(page);
                 while (!at.done()) {

@@ -451,7 +451,9 @@ TEST(Restore, AColumnTheTableDoesNotHaveIsRefused) {
     const DatabaseDump before = dumpDatabase(w.db());
     RecordingFrontEnd ui;
     EXPECT_EQ(w.restore(joinPath(set, "EMPLOYER.RST"), ui).outcome, Outcome::Refused);
-    EXPECT_TRUE(ui.boxes.back().text.contains("its column SHOE_SIZE is not a column of EE")) << ui.boxes.back().text.toStdString();
+    // (A server keeps the added column's name in its own case.)
+    EXPECT_TRUE(ui.boxes.back().text.contains("its column SHOE_SIZE is not a column of EE", Qt::CaseInsensitive))
+        << ui.boxes.back().text.toStdString();
     EXPECT_EQ(dumpDatabase(w.db()), before);
 }
 

@@ -216,31 +216,55 @@ TEST_F(BulkTest, WritesBelongToTheOpenTransactionAndFailuresSayWhat) {
     }
     EXPECT_EQ(db->scalar("SELECT count(*) FROM PR").toInt(), 0);
 
-    Transaction tx = db->transaction();
-    addPay(bulk, 1, QDate(2021, 1, 8), money("10"));
-    try {
-        addPay(bulk, 1, QDate(2021, 1, 8), money("11"));
-        FAIL() << "a second record of the same employee and date was written";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.action(), "Adding rows to PR");
-        EXPECT_TRUE(e.detail().contains("UNIQUE")) << e.detail().toStdString();
+    {
+        Transaction tx = db->transaction();
+        addPay(bulk, 1, QDate(2021, 1, 8), money("10"));
+        auto u = bulk.update(table("PR"), {"PP_FIT", "LN"}, {"EENO", "PDATE"});
+        u->row().set(0, money("12.34")).set(1, "O'Neil; DROP TABLE PR; --").set(2, 1).set(3, QDate(2021, 1, 8));
+        u->write();
+        EXPECT_EQ(u->changed(), 1);
+        u->row().set(3, QDate(2021, 1, 9));
+        u->write();
+        EXPECT_EQ(u->changed(), 0);
+        EXPECT_EQ(u->rowsWritten(), 2);
+        tx.commit();
     }
-    auto u = bulk.update(table("PR"), {"PP_FIT", "LN"}, {"EENO", "PDATE"});
-    u->row().set(0, money("12.34")).set(1, "O'Neil; DROP TABLE PR; --").set(2, 1).set(3, QDate(2021, 1, 8));
-    u->write();
-    EXPECT_EQ(u->changed(), 1);
-    u->row().set(3, QDate(2021, 1, 9));
-    u->write();
-    EXPECT_EQ(u->changed(), 0);
-    EXPECT_EQ(u->rowsWritten(), 2);
-    tx.commit();
     const auto row = db->selectOne("SELECT * FROM PR", {}, "PR");
     ASSERT_TRUE(row);
     EXPECT_EQ(row->money("PP_FIT"), money("12.34"));
     EXPECT_EQ(row->text("LN"), "O'Neil; DROP TABLE PR; --");
 
+    // A refused row is named for what was being done, and the transaction
+    // it was in takes nothing with it.
+    {
+        Transaction tx = db->transaction();
+        addPay(bulk, 1, QDate(2021, 1, 22), money("10"));
+        try {
+            addPay(bulk, 1, QDate(2021, 1, 8), money("11"));
+            FAIL() << "a second record of the same employee and date was written";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.action(), "Adding rows to PR");
+            EXPECT_TRUE(e.detail().contains("unique", Qt::CaseInsensitive)) << e.detail().toStdString();
+        }
+    }
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM PR").toInt(), 1);
+    EXPECT_EQ(db->selectOne("SELECT * FROM PR", {}, "PR")->money("PP_FIT"), money("12.34"));
+
     EXPECT_THROW(bulk.query("SELECT nothing FROM nowhere"), DbError);
     EXPECT_THROW(bulk.select(table("PR"), {"NOT_A_COLUMN"}), std::logic_error);
+}
+
+// On the file a refused row fails only its own statement, and the
+// transaction goes on (the server gives the whole transaction up instead;
+// nothing of ours goes on after a refusal).
+TEST_F(BulkTest, OnTheFileATransactionGoesOnAfterARefusedRow) {
+    Bulk bulk(*db);
+    Transaction tx = db->transaction();
+    addPay(bulk, 1, QDate(2021, 1, 8), money("10"));
+    EXPECT_THROW(addPay(bulk, 1, QDate(2021, 1, 8), money("11")), DbError);
+    addPay(bulk, 1, QDate(2021, 1, 15), money("12"));
+    tx.commit();
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM PR").toInt(), 2);
 }
 
 // A whole table copied page by page: the same bytes in the same order whether

@@ -128,3 +128,28 @@ TEST_F(ServerTest, BulkRowsWrittenAndReadBackExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A backup on a shared database reads every table as of the moment it
+// started, while other seats go on committing.
+TEST_F(ServerTest, AReadSnapshotSeesNoneOfWhatOtherSeatsCommitMeanwhile) {
+    data::createDeliveredDatabase(url);
+    data::Database reader = data::Database::open(url);
+    data::Database seat = data::Database::open(url);
+    seat.exec("INSERT INTO EE (EENO, ERNO, LN) VALUES (1, 1, 'Before')");
+    {
+        const data::ReadSnapshot snapshot(reader, QStringLiteral("Reading"));
+        EXPECT_EQ(reader.scalar("SELECT count(*) FROM EE").toInt(), 1);
+        seat.exec("INSERT INTO EE (EENO, ERNO, LN) VALUES (2, 1, 'During')");
+        seat.exec("INSERT INTO PR (EENO, PDATE) VALUES (2, '2021-01-08')");
+        EXPECT_EQ(reader.scalar("SELECT count(*) FROM EE").toInt(), 1);
+        EXPECT_EQ(reader.scalar("SELECT count(*) FROM PR").toInt(), 0);
+        // Nothing is written through it.
+        EXPECT_THROW(reader.exec("DELETE FROM EE"), data::DbError);
+    }
+    EXPECT_EQ(reader.scalar("SELECT count(*) FROM EE").toInt(), 2);
+    EXPECT_EQ(reader.scalar("SELECT count(*) FROM PR").toInt(), 1);
+}
+
+}  // namespace
