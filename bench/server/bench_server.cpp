@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/benchcompany.h"
+
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
@@ -70,13 +72,6 @@ public:
     bool ask(const backup::Message&) override { return true; }
     QString last;
 };
-
-void load(data::Database& db, csv::ImportKind kind, const QByteArray& csv) {
-    csv::ImportOptions options;
-    options.today = QDate(2022, 4, 15);
-    const csv::ImportReport r = csv::importCsv(db, kind, csv::parseCsv(csv), options);
-    if (!r.ok()) fail(csv::issueText(r.errors.front()));
-}
 
 // Every column of PR, in the column table's order (the server's rowid left out).
 std::string payColumns() {
@@ -148,29 +143,7 @@ const Company& company() {
         Company made{server().createDatabase(), folder().filePath("pay.csv")};
         data::createDeliveredDatabase(made.url);
         data::Database db = data::Database::open(made.url);
-        load(db, csv::ImportKind::Employers,
-             "N1,TID,STR,ST_STATE,STFILE_1,ER_SUI_FLG,ER_SUI_PCT,ER_SUI_UPL\n"
-             "Bench Texas,111111111,1 Main St,TX,TX,Y,0.027,9000\n"
-             "Bench New York,222222222,2 State St,NY,NY,Y,0.041,11800\n");
-        QByteArray employees = "ERNO,LN,FN,SSN\n";
-        for (int i = 0; i < kEmployees; ++i)
-            employees += QStringLiteral("%1,Employee%2,Test,%3\n").arg(i % 2 + 1).arg(i).arg(900000000 + i).toUtf8();
-        load(db, csv::ImportKind::Employees, employees);
-
-        QByteArray pay = "EENO,PDATE,PP_FIT,PP_FITWH\n";
-        for (int e = 1; e <= kEmployees; ++e) {
-            QDate friday(2021, 1, 1);
-            for (int w = 0; w < kWeeks; ++w, friday = friday.addDays(7)) {
-                const int cents = 50000 + (e * 37 + w * 11) % 400000;
-                pay += QStringLiteral("%1,%2,%3.%4,%5.00\n")
-                           .arg(e)
-                           .arg(formatLongDate(friday))
-                           .arg(cents / 100)
-                           .arg(cents % 100, 2, 10, QLatin1Char('0'))
-                           .arg(cents / 1000)
-                           .toUtf8();
-            }
-        }
+        const QByteArray pay = bench::loadCompany(db, kEmployees, kWeeks);
         QFile f(made.payCsv);
         if (!f.open(QIODevice::WriteOnly) || f.write(pay) != pay.size()) fail("writing the pay file");
         return made;
