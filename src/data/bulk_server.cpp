@@ -451,45 +451,59 @@ void settle(PGconn* c, const CopyInserter* except, bool discard) {
 
 // ---------------------------------------------------------------- reading
 
+// The rows come through a cursor, a batch at a time, so a whole table is
+// never held here at once (an export of every pay record), while other
+// statements may still run on the connection between two batches, as they
+// may beside a reader on the file. Outside a transaction the cursor is a
+// holdable one: the server keeps the rows of the moment it was opened.
 class ServerReader final : public BulkReader {
 public:
     ServerReader(PGconn* c, const QString& sql, RowShape shape, const std::vector<Cell>& params, const QString& action)
-        : shape_(std::move(shape)), row_(&shape_, nullptr) {
-        settle(c, nullptr, false);
+        : c_(c), action_(action), shape_(std::move(shape)), row_(&shape_, nullptr) {
+        static std::atomic<int> counter{0};
+        cursor_ = "ovaft_rows_" + std::to_string(counter.fetch_add(1));
+        settle(c_, nullptr, false);
         Params p;
         p.set(params.data(), static_cast<int>(params.size()));
-        const std::string text = numberedMarks(sql);
-        result_ = Result(PQexecParams(c, text.c_str(), p.count(), nullptr, p.values(), nullptr, nullptr, 0));
-        check(c, result_, action);
-        rows_ = PQntuples(result_.get());
-        int fields = PQnfields(result_.get());
-        // A statement of any columns: the result names them. The rowid column
-        // the server's tables keep stands for SQLite's hidden rowid and is not
-        // one of the row's columns ("SELECT *" leaves it out there). It is
-        // last in a table as made, but a column added later comes after it.
-        if (shape_.size() == 0 && fields > 0) {
-            QStringList names;
-            for (int i = 0; i < fields; ++i) {
-                if (std::strcmp(PQfname(result_.get(), i), "rowid") == 0) continue;
-                names << QString::fromUtf8(PQfname(result_.get(), i));
-                sources_.push_back(i);
-            }
-            shape_ = RowShape(shape_.table(), names);
-        } else if (shape_.size() != fields) {
-            throw DbError(action, QStringLiteral("the statement has %1 columns, not %2").arg(fields).arg(shape_.size()));
-        } else {
-            for (int i = 0; i < fields; ++i) sources_.push_back(i);
+        const PGTransactionStatusType status = PQtransactionStatus(c_);
+        // (Active, not idle, where a statement of the connection's own was
+        // left unread: it is let go as this one starts.)
+        const bool hold = status != PQTRANS_INTRANS && status != PQTRANS_INERROR;
+        const std::string text = "DECLARE " + cursor_ + " NO SCROLL CURSOR " + (hold ? "WITH HOLD " : "") + "FOR " +
+                                 numberedMarks(sql);
+        Result declared(PQexecParams(c_, text.c_str(), p.count(), nullptr, p.values(), nullptr, nullptr, 0));
+        check(c_, declared, action_);
+        open_ = true;
+        try {
+            fetch();
+            describe();
+        } catch (...) {
+            close();  // no destructor runs for a reader that was never made
+            throw;
         }
-        cells_.resize(sources_.size());
-        row_ = BulkRow(&shape_, cells_.data());
-        types_.resize(sources_.size());
-        for (size_t i = 0; i < sources_.size(); ++i) types_[i] = PQftype(result_.get(), sources_[i]);
+    }
+    ~ServerReader() override {
+        if (!open_) return;
+        // Not read to its end. The cursor may be gone with the transaction it
+        // was opened in, and closing one that is gone would spoil a
+        // transaction open now: close it only while it is there.
+        settleQuietly(c_, nullptr);
+        const char* values[] = {cursor_.c_str()};
+        Result there(PQexecParams(c_, "SELECT 1 FROM pg_cursors WHERE name = $1", 1, nullptr, values, nullptr, nullptr, 0));
+        if (PQresultStatus(there.get()) == PGRES_TUPLES_OK && PQntuples(there.get()) == 1) close();
     }
 
     bool next() override {
         if (at_ + 1 >= rows_) {
-            at_ = rows_;
-            return false;
+            if (!open_ || rows_ < kBatch) {
+                finish();
+                return false;
+            }
+            fetch();
+            if (rows_ == 0) {
+                finish();
+                return false;
+            }
         }
         ++at_;
         PGresult* r = result_.get();
@@ -507,6 +521,59 @@ public:
     qint64 rowsRead() const override { return read_; }
 
 private:
+    static constexpr int kBatch = 4096;
+
+    // The row's shape from the result's columns.
+    void describe() {
+        int fields = PQnfields(result_.get());
+        // A statement of any columns: the result names them. The rowid column
+        // the server's tables keep stands for SQLite's hidden rowid and is not
+        // one of the row's columns ("SELECT *" leaves it out there). It is
+        // last in a table as made, but a column added later comes after it.
+        if (shape_.size() == 0 && fields > 0) {
+            QStringList names;
+            for (int i = 0; i < fields; ++i) {
+                if (std::strcmp(PQfname(result_.get(), i), "rowid") == 0) continue;
+                names << QString::fromUtf8(PQfname(result_.get(), i));
+                sources_.push_back(i);
+            }
+            shape_ = RowShape(shape_.table(), names);
+        } else if (shape_.size() != fields) {
+            throw DbError(action_, QStringLiteral("the statement has %1 columns, not %2").arg(fields).arg(shape_.size()));
+        } else {
+            for (int i = 0; i < fields; ++i) sources_.push_back(i);
+        }
+        cells_.resize(sources_.size());
+        row_ = BulkRow(&shape_, cells_.data());
+        types_.resize(sources_.size());
+        for (size_t i = 0; i < sources_.size(); ++i) types_[i] = PQftype(result_.get(), sources_[i]);
+    }
+    void fetch() {
+        settle(c_, nullptr, false);
+        const std::string text = "FETCH " + std::to_string(kBatch) + " FROM " + cursor_;
+        result_ = Result(PQexec(c_, text.c_str()));
+        check(c_, result_, action_);
+        rows_ = PQntuples(result_.get());
+        at_ = -1;
+    }
+    // After the last row: the cursor closed.
+    void finish() {
+        at_ = rows_;
+        if (open_) {
+            settle(c_, nullptr, false);
+            close();
+        }
+    }
+    void close() {
+        open_ = false;
+        const std::string text = "CLOSE " + cursor_;
+        PQclear(PQexec(c_, text.c_str()));
+    }
+
+    PGconn* c_;
+    QString action_;
+    std::string cursor_;
+    bool open_ = false;
     RowShape shape_;
     std::vector<Cell> cells_;
     BulkRow row_;

@@ -153,3 +153,69 @@ TEST_F(ServerTest, AReadSnapshotSeesNoneOfWhatOtherSeatsCommitMeanwhile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows read a batch at a time: more rows than one batch come whole and in
+// order while other statements run between them, and a reader left half-read
+// spoils nothing that runs after its transaction.
+TEST_F(ServerTest, ABigReadComesInBatchesBesideOtherStatements) {
+    data::createDeliveredDatabase(url);
+    data::Database db = data::Database::open(url);
+    data::Bulk bulk(db);
+    constexpr int kRows = 10000;
+    {
+        data::Transaction tx = db.transaction();
+        auto w = bulk.insert(data::table("PR"), {"EENO", "PDATE", "PP_FIT"});
+        for (int i = 0; i < kRows; ++i) {
+            w->row().set(0, i / 50 + 1).set(1, QDate(2021, 1, 1).addDays(i % 50)).set(2, Money::fromUnits(i));
+            w->write();
+        }
+        tx.commit();
+    }
+    const auto readAll = [&](bool inTransaction) {
+        std::optional<data::Transaction> tx;
+        if (inTransaction) tx.emplace(db.transaction());
+        auto rd = bulk.select(data::table("PR"), {"PP_FIT"}, {}, "PP_FIT");
+        long long expected = 0;
+        int read = 0;
+        while (rd->next()) {
+            if (rd->row().money(0).units() != expected++) return -1;
+            // Another statement of the same connection in the middle.
+            if (++read % 3000 == 0) db.exec("UPDATE NextID SET Prseq = ?", {read});
+        }
+        if (tx) tx->commit();
+        return read;
+    };
+    EXPECT_EQ(readAll(false), kRows);
+    EXPECT_EQ(readAll(true), kRows);
+    EXPECT_EQ(db.scalar("SELECT Prseq FROM NextID").toInt(), 9000);
+
+    // Opened outside a transaction: the rows of that moment.
+    {
+        auto rd = bulk.select(data::table("PR"), {"EENO"});
+        ASSERT_TRUE(rd->next());
+        db.exec("DELETE FROM PR");
+        int read = 1;
+        while (rd->next()) ++read;
+        EXPECT_EQ(read, kRows);
+    }
+    // Half read in a transaction that ends; let go inside the next one.
+    db.exec("INSERT INTO PR (EENO, PDATE) VALUES (1, '2021-01-08'), (2, '2021-01-08')");
+    {
+        std::unique_ptr<data::BulkReader> rd;
+        {
+            data::Transaction first = db.transaction();
+            rd = bulk.select(data::table("PR"), {"EENO"});
+            ASSERT_TRUE(rd->next());
+            first.commit();
+        }
+        data::Transaction second = db.transaction();
+        rd.reset();
+        db.exec("INSERT INTO PR (EENO, PDATE) VALUES (3, '2021-01-08')");
+        second.commit();
+    }
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM PR").toInt(), 3);
+}
+
+}  // namespace
