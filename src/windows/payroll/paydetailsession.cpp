@@ -279,6 +279,15 @@ payroll::PayComputation PayDetailSession::compute(const payroll::PayEntry& entry
     return payroll::computePayRecord(context_, entry, *record_, previous());
 }
 
+payroll::PayRecord PayDetailSession::computedOnStored(const payroll::PayEntry& entry) const {
+    // Another seat may have added or changed an earlier record of the
+    // employee since the figures were shown: the wage limits of this one
+    // start from the earlier records as they are stored now. Nothing is
+    // asked here; the employee is held.
+    const std::optional<payroll::PayRecord> stored = payroll::previousPayRecord(db_, employee_, record_->payDate);
+    return payroll::computePayRecord(context_, entry, *record_, stored ? &*stored : nullptr).record;
+}
+
 namespace {
 
 // The pay record columns a save of a changed record compares: all it writes
@@ -320,7 +329,7 @@ Next PayDetailSession::saveChange(const payroll::PayEntry& entry) {
                 if (!found.changedColumns.isEmpty()) found.outcome = data::GuardedSave::Outcome::Changed;
             }
             if (found.outcome == data::GuardedSave::Outcome::Saved) {
-                payroll::savePayRecord(db_, c.record, &tx);
+                payroll::savePayRecord(db_, computedOnStored(entry), &tx);
                 tx.commit();
                 break;
             }
@@ -379,8 +388,11 @@ Next PayDetailSession::applySave(const payroll::PayEntry& entry) {
             return Next::Stay;
         }
         if (mode_ == Mode::Look) return Next::Stay;
-        const payroll::PayComputation c = compute(entry);
-        payroll::savePayRecord(db_, c.record);
+        compute(entry);  // a refusal comes before anything is held
+        data::Transaction tx = db_.transaction();
+        db_.holdEmployee(employee_);
+        payroll::savePayRecord(db_, computedOnStored(entry), &tx);
+        tx.commit();
     } catch (const AmountTooLarge& e) {
         ask_({e.userText(), AmountTooLarge::caption(), MsgStyle::Warning});
         return Next::Stay;

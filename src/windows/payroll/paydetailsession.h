@@ -96,6 +96,9 @@ public:
     // Wages, withholding and totals of the shown record for what is typed.
     // Throws payroll::AmountTooLarge.
     payroll::PayComputation compute(const payroll::PayEntry& entry) const;
+    // The record to save, computed inside the hold from the earlier records
+    // as they are stored then.
+    payroll::PayRecord computedOnStored(const payroll::PayEntry& entry) const;
 
     // ---- buttons
     Next applySave(const payroll::PayEntry& entry);

@@ -317,7 +317,9 @@ TEST_P(SaveConflict, AnUntouchedPartSavesWithoutAQuestionAndADeletedRowIsRefused
         c.save(o.window.get());
         EXPECT_EQ(stored(column), QString::fromLatin1(c.mineStored));
         EXPECT_EQ(o.window->closeRequested(), c.closesAfterSave);
-        if (isPayRecord(c)) EXPECT_EQ(stored(QStringLiteral("YTD_FIT")), QStringLiteral("2400.00"));
+        if (isPayRecord(c)) {
+            EXPECT_EQ(stored(QStringLiteral("YTD_FIT")), QStringLiteral("2400.00"));
+        }
     }
     {
         drive::ScriptedMessages boxes;
@@ -419,6 +421,67 @@ TEST_P(TaxIdChange, AsksBeforeCarryingTheNumberOverAnotherSeatsChange) {
     }
 }
 
+// The wage limits of a saved record start from the earlier records as they
+// are stored when it is saved: another seat added a record of 142,000.00 on
+// 01/01/21 after this window had shown its figures.
+using PayWindowLimits = SaveConflict;
+
+TEST_P(PayWindowLimits, ASavedRecordIsLimitedByTheEarlierRecordsAsStoredThen) {
+    ASSERT_TRUE(isPayRecord(wc()));
+    const auto otherSeatPaysTheWageBase = [&] {
+        payroll::PayEntry e;
+        e.taxableWages = dollars("142000.00");
+        payroll::enterPayRecord(other(), 1, QDate(2021, 1, 1), e, payroll::TaxSwitches{});
+    };
+    const auto ss = [&](const char* date, const char* column) {
+        auto row = other().selectOne(QStringLiteral("SELECT * FROM PR WHERE EENO = 1 AND PDATE = ?"),
+                                     {QString::fromLatin1(date)}, QStringLiteral("PR"));
+        return row ? row->money(QString::fromLatin1(column)).toString(2) : QStringLiteral("(gone)");
+    };
+    {
+        // A new record: typed, then the other seat, then Apply/Save.
+        drive::ScriptedMessages boxes;
+        employers::PayDetailValues v = ovaft::testing::payDetailFromEmployee(1, QStringLiteral("A"));
+        paydetail::PayDetailWindow w(&v);
+        w.load();
+        drive::setText(&w, QStringLiteral("ioPDATE"), QStringLiteral("012221"));
+        drive::setText(&w, QStringLiteral("ioPP_FIT"), QStringLiteral("1500.00"));
+        EXPECT_EQ(drive::text(&w, QStringLiteral("ioPP_SS")), QStringLiteral("1500.00"));
+        otherSeatPaysTheWageBase();
+        drive::click(&w, QStringLiteral("cmdAddPr"));
+        EXPECT_TRUE(w.closeRequested());
+    }
+    // 142,000.00 + 1,000.00 + 1,000.00 before it: nothing left below the base.
+    EXPECT_EQ(ss("2021-01-22", "PP_SS"), QStringLiteral("0.00"));
+    EXPECT_EQ(ss("2021-01-22", "YTD_SS"), QStringLiteral("142800.00"));
+    EXPECT_EQ(ss("2021-01-22", "PP_FIT"), QStringLiteral("1500.00"));
+}
+
+TEST_P(PayWindowLimits, KeepMineOverARetotalledRecordIsLimitedAsStoredThen) {
+    ASSERT_TRUE(isPayRecord(wc()));
+    auto owned = std::make_unique<SeatPresenter>();
+    SeatPresenter* boxes = owned.get();
+    auto previous = ui::setMessagePresenter(std::move(owned));
+    {
+        Opened o = wc().open();  // 01/15/21, 1,500.00 typed
+        payroll::PayEntry e;
+        e.taxableWages = dollars("142000.00");
+        payroll::enterPayRecord(other(), 1, QDate(2021, 1, 1), e, payroll::TaxSwitches{});
+        // Re-totalling limited 01/15 meanwhile: the question, answered Keep mine.
+        boxes->answer(MsgResult::No);
+        wc().save(o.window.get());
+        EXPECT_TRUE(o.window->closeRequested());
+    }
+    EXPECT_EQ(boxes->answersLeft(), 0u);
+    auto row = other().selectOne(QStringLiteral("SELECT * FROM PR WHERE EENO = 1 AND PDATE = '2021-01-15'"), {},
+                                 QStringLiteral("PR"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->money(QStringLiteral("PP_FIT")).toString(2), QStringLiteral("1500.00"));
+    EXPECT_EQ(row->money(QStringLiteral("PP_SS")).toString(2), QStringLiteral("0.00"));
+    EXPECT_EQ(row->money(QStringLiteral("YTD_SS")).toString(2), QStringLiteral("142800.00"));
+    ui::setMessagePresenter(std::move(previous));
+}
+
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Engine, int>>& info) {
     return std::string(std::get<0>(info.param) == Engine::File ? "File_" : "Server_") +
            allCases().at(static_cast<size_t>(std::get<1>(info.param))).name;
@@ -429,6 +492,9 @@ INSTANTIATE_TEST_SUITE_P(TwoSeats, SaveConflict,
                          caseName);
 INSTANTIATE_TEST_SUITE_P(TwoSeats, TaxIdChange,
                          ::testing::Combine(::testing::Values(Engine::File, Engine::Server), ::testing::Values(0)),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(TwoSeats, PayWindowLimits,
+                         ::testing::Combine(::testing::Values(Engine::File, Engine::Server), ::testing::Values(2)),
                          caseName);
 INSTANTIATE_TEST_SUITE_P(TwoSeats, PayWindowHold,
                          ::testing::Combine(::testing::Values(Engine::File, Engine::Server), ::testing::Values(2)),
