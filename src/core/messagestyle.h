@@ -44,6 +44,17 @@ inline QStringList conflictButtons() {
     return {QStringLiteral("Keep theirs"), QStringLiteral("Keep mine"), QStringLiteral("Reload")};
 }
 inline constexpr int kConflictStyle = MsgStyle::YesNoCancel | MsgStyle::Question;
+// The question's words for one card of a maintenance window: `whose` is what
+// the window shows ("employer"), `list` the list Reload reads again with it.
+inline QString cardConflictText(const QString& card, const QString& whose, const QString& list) {
+    return QStringLiteral("Another user has changed the ") + card + QStringLiteral(" card of this ") + whose +
+           QStringLiteral(" since you opened it.\n\n"
+                          "Keep theirs: show their values on this card; your changes to it are dropped.\n"
+                          "Keep mine: save your values over theirs.\n"
+                          "Reload: read the ") +
+           whose + QStringLiteral(" again on every card, and the ") + list +
+           QStringLiteral("; changes you have not saved are dropped.");
+}
 // The answer of that box; a box closed without a choice (Escape) reloads,
 // which writes nothing.
 inline ConflictChoice conflictChoiceOf(int result) {

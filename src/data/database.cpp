@@ -872,23 +872,27 @@ std::optional<Row> Database::lockRow(const QString& tableName, const QString& wh
     return selectOne(sql, whereParams, tableName, action.isEmpty() ? QStringLiteral("Reading ") + tableName : action);
 }
 
-GuardedSave Database::saveLoadedRow(const RowValues& values, const QString& where, const QVariantList& whereParams,
-                                    const LoadedRow& loaded, SaveGuard guard, const QStringList& compared,
-                                    const QString& action) {
-    const QString& tableName = values.table().name;
+GuardedSave Database::checkLoadedRow(const QString& tableName, const QString& where, const QVariantList& whereParams,
+                                     const LoadedRow& loaded, SaveGuard guard, const QStringList& compared,
+                                     const QString& action) {
     GuardedSave result;
     result.current = lockRow(tableName, where, whereParams, action);
     if (!result.current) {
         result.outcome = GuardedSave::Outcome::Gone;
-        return result;
+    } else if (guard == SaveGuard::IfUnchanged) {
+        result.changedColumns = loaded.changedIn(*result.current, compared);
+        if (!result.changedColumns.isEmpty()) result.outcome = GuardedSave::Outcome::Changed;
     }
-    if (guard == SaveGuard::IfUnchanged) {
-        result.changedColumns = loaded.changedIn(*result.current, compared.isEmpty() ? columnsOf(values) : compared);
-        if (!result.changedColumns.isEmpty()) {
-            result.outcome = GuardedSave::Outcome::Changed;
-            return result;
-        }
-    }
+    return result;
+}
+
+GuardedSave Database::saveLoadedRow(const RowValues& values, const QString& where, const QVariantList& whereParams,
+                                    const LoadedRow& loaded, SaveGuard guard, const QStringList& compared,
+                                    const QString& action) {
+    const QString& tableName = values.table().name;
+    GuardedSave result = checkLoadedRow(tableName, where, whereParams, loaded, guard,
+                                        compared.isEmpty() ? columnsOf(values) : compared, action);
+    if (result.outcome != GuardedSave::Outcome::Saved) return result;
     update(values, where, whereParams, action);
     // The row as written, so the window holds the stored form of its values.
     result.current = selectOne(QStringLiteral("SELECT * FROM ") + tableName + QStringLiteral(" WHERE ") + where,

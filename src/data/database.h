@@ -242,6 +242,12 @@ public:
     // already holds its only write lock).
     std::optional<Row> lockRow(const QString& tableName, const QString& where, const QVariantList& whereParams = {},
                                const QString& action = {});
+    // Inside a transaction: locks the row `where` selects and tells whether
+    // a save may go on: Gone, Changed (IfUnchanged and one of `compared` no
+    // longer holds what `loaded` has) or Saved (nothing is written here).
+    GuardedSave checkLoadedRow(const QString& tableName, const QString& where, const QVariantList& whereParams,
+                               const LoadedRow& loaded, SaveGuard guard, const QStringList& compared,
+                               const QString& action = {});
     // Inside a transaction: locks the row `where` selects, and writes
     // `values` into it unless it is gone or (IfUnchanged) one of the columns
     // `compared` (every column written, when empty) no longer holds what

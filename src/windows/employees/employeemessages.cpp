@@ -126,13 +126,8 @@ MessageText saveCardQuestion(const QString& card) {
 }
 
 MessageText saveConflictQuestion(const QString& card) {
-    return {QStringLiteral("Another user has changed the ") + card +
-                QStringLiteral(" card of this employee since you opened it.\n\n"
-                               "Keep theirs: show their values on this card; your changes to it are dropped.\n"
-                               "Keep mine: save your values over theirs.\n"
-                               "Reload: read the employee again on every card, and the pay record list; "
-                               "changes you have not saved are dropped."),
-            kMaintenance, kConflictStyle, conflictButtons()};
+    return {cardConflictText(card, QStringLiteral("employee"), QStringLiteral("pay record list")), kMaintenance,
+            kConflictStyle, conflictButtons()};
 }
 
 MessageText deletePayRecordQuestion(const QString& shownDate) {

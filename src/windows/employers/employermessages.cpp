@@ -204,12 +204,7 @@ MessageText saveCardQuestion(const QString& cardName) {
 }
 
 MessageText saveConflictQuestion(const QString& cardName) {
-    return {QStringLiteral("Another user has changed the ") + cardName +
-                QStringLiteral(" card of this employer since you opened it.\n\n"
-                               "Keep theirs: show their values on this card; your changes to it are dropped.\n"
-                               "Keep mine: save your values over theirs.\n"
-                               "Reload: read the employer again on every card, and the employee list; "
-                               "changes you have not saved are dropped."),
+    return {cardConflictText(cardName, QStringLiteral("employer"), QStringLiteral("employee list")),
             QStringLiteral("Employer Maintenance"), kConflictStyle, conflictButtons()};
 }
 

@@ -319,15 +319,9 @@ Next PayDetailSession::saveChange(const payroll::PayEntry& entry) {
             data::Transaction tx = db_.transaction();
             // The employee before the record, in the order every re-totalling takes them.
             db_.holdEmployee(employee_);
-            found.current = db_.lockRow(QStringLiteral("PR"), QStringLiteral("EENO = ? AND PDATE = ?"),
-                                        {QVariant::fromValue<qlonglong>(employee_), formatIsoDate(date)},
-                                        QStringLiteral("Reading the pay record"));
-            if (!found.current) {
-                found.outcome = data::GuardedSave::Outcome::Gone;
-            } else if (guard == data::SaveGuard::IfUnchanged) {
-                found.changedColumns = loaded_.changedIn(*found.current, compared);
-                if (!found.changedColumns.isEmpty()) found.outcome = data::GuardedSave::Outcome::Changed;
-            }
+            found = db_.checkLoadedRow(QStringLiteral("PR"), QStringLiteral("EENO = ? AND PDATE = ?"),
+                                       {QVariant::fromValue<qlonglong>(employee_), formatIsoDate(date)}, loaded_, guard,
+                                       compared, QStringLiteral("Reading the pay record"));
             if (found.outcome == data::GuardedSave::Outcome::Saved) {
                 payroll::savePayRecord(db_, computedOnStored(entry), &tx);
                 tx.commit();

@@ -552,12 +552,14 @@ TEST_F(WindowFixture, EveryControlFitsItsWindow) {
                 continue;
             const QRect r(c->mapTo(win, QPoint(0, 0)), c->size());
             EXPECT_TRUE(inside.contains(r)) << where.toStdString() << ": " << c->objectName().toStdString();
-            if (auto* g = qobject_cast<QGroupBox*>(c))
+            if (auto* g = qobject_cast<QGroupBox*>(c)) {
                 EXPECT_GE(g->width(), g->fontMetrics().horizontalAdvance(g->title()) + 8)
                     << where.toStdString() << ": caption of " << g->objectName().toStdString();
-            if (auto* b = qobject_cast<QPushButton*>(c))
+            }
+            if (auto* b = qobject_cast<QPushButton*>(c)) {
                 EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 8)
                     << where.toStdString() << ": " << b->objectName().toStdString();
+            }
         }
     };
     auto w = open(1);

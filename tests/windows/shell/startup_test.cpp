@@ -206,7 +206,9 @@ TEST_P(StartupFailure, EndsTheProgramAfterOneMessageWithoutTouchingTheDatabase) 
     EXPECT_EQ(windows.units(), QStringList{QStringLiteral("OVSTARTUP")});
     EXPECT_TRUE(programValues().endProgram);
     EXPECT_EQ(databaseState(), before);
-    if (!testDb || !testDb->onServer()) EXPECT_EQ(QFileInfo::exists(dbPath()), !before.isEmpty());  // never created
+    if (!testDb || !testDb->onServer()) {
+        EXPECT_EQ(QFileInfo::exists(dbPath()), !before.isEmpty());  // never created
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartupFailure, ::testing::Range(0, static_cast<int>(failureCases().size())),
