@@ -1,7 +1,7 @@
 // Rows added to and read from whole tables on the server in bulk: the same
 // values as a row written and read one statement at a time, failures that
 // take nothing with them, and reads that see the open transaction.
-#include "pgserver.h"
+#include "servertest.h"
 
 #include "data/bulk.h"
 #include "data/database.h"
@@ -13,24 +13,17 @@
 #include <limits>
 
 using namespace ovaft;
-using ovaft::testing::PgServer;
 
 namespace {
 
-class ServerCopyTest : public ::testing::Test {
+// On the delivered schema.
+class ServerCopyTest : public ovaft::testing::ServerTest {
 protected:
     void SetUp() override {
-        try {
-            url = PgServer::shared().createDatabase();
-        } catch (const std::exception& e) {
-            FAIL() << e.what();
-        }
+        ServerTest::SetUp();
+        if (HasFatalFailure()) return;
         data::createDeliveredDatabase(url);
     }
-    void TearDown() override {
-        if (!url.isEmpty()) PgServer::shared().dropDatabase(url);
-    }
-    QString url;
 };
 
 const data::Table& pr() { return data::table(QStringLiteral("PR")); }

@@ -1,6 +1,6 @@
 // The data layer on a database server: the private test server, connecting by
 // URL, and the delivered schema written there.
-#include "pgserver.h"
+#include "servertest.h"
 
 #include "core/buildconstants.h"
 #include "data/bulk.h"
@@ -11,22 +11,9 @@
 using namespace ovaft;
 using ovaft::testing::PgServer;
 
-namespace {
+using ovaft::testing::ServerTest;
 
-class ServerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        try {
-            url = PgServer::shared().createDatabase();
-        } catch (const std::exception& e) {
-            FAIL() << e.what();
-        }
-    }
-    void TearDown() override {
-        if (!url.isEmpty()) PgServer::shared().dropDatabase(url);
-    }
-    QString url;
-};
+namespace {
 
 TEST_F(ServerTest, DeliveredSchemaOnTheServerMatchesTheFile) {
     ASSERT_TRUE(data::Database::isServerLocation(url));
